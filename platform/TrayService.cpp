@@ -1,0 +1,98 @@
+// QSystemTrayIcon serves every desktop the program runs on: XEmbed or StatusNotifierItem trays
+// on Linux, the taskbar's notification area (Shell_NotifyIcon) on Windows.
+#include "platform/TrayService.h"
+
+#include <QIcon>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include "core/AppError.h"
+
+namespace dudi {
+
+std::string_view trayIconResource(TrayIcon icon) {
+    switch (icon) {
+    case TrayIcon::Application:
+        return ":/icons/app.png";
+    case TrayIcon::Green:
+        return ":/icons/alarm_green.png";
+    case TrayIcon::Olive:
+        return ":/icons/alarm_olive.png";
+    case TrayIcon::Red:
+        return ":/icons/alarm_red.png";
+    }
+    throw PlatformError("unknown tray icon");
+}
+
+namespace {
+
+QIcon loadTrayIcon(TrayIcon icon) {
+    const QString path = QString::fromUtf8(trayIconResource(icon));
+    QIcon loaded(path);
+    if (loaded.availableSizes().isEmpty())
+        throw PlatformError("cannot load the tray picture " + path.toStdString());
+    return loaded;
+}
+
+// Tips break lines with LF CR; Qt's tool tips on X11 would show the CR as a stray glyph, and
+// a plain LF is what every Qt back-end turns into a line break.
+QString toolTipText(const std::string& tip) {
+    QString text = QString::fromUtf8(tip);
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    return text;
+}
+
+TrayClick clickOf(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return TrayClick::LeftButtonUp;
+    case QSystemTrayIcon::Context:
+        return TrayClick::RightButtonUp;
+    default:
+        return TrayClick::Other;
+    }
+}
+
+class QtTrayService final : public TrayService {
+public:
+    QtTrayService() {
+        QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             clicked(clickOf(reason));
+                         });
+    }
+
+    bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+    void add(const std::string& tip, TrayIcon icon) override {
+        show(tip, icon);
+        m_icon.show();
+    }
+
+    void change(const std::string& tip, TrayIcon icon) override {
+        if (isRegistered())
+            show(tip, icon);
+    }
+
+    void remove() override { m_icon.hide(); }
+
+    bool isRegistered() const override { return m_icon.isVisible(); }
+
+private:
+    void show(const std::string& tip, TrayIcon icon) {
+        if (icon != m_shown || m_icon.icon().isNull()) {
+            m_icon.setIcon(loadTrayIcon(icon));
+            m_shown = icon;
+        }
+        m_icon.setToolTip(toolTipText(tip));
+    }
+
+    QSystemTrayIcon m_icon;
+    TrayIcon m_shown = TrayIcon::Application;
+};
+
+} // namespace
+
+std::unique_ptr<TrayService> makeSystemTray() { return std::make_unique<QtTrayService>(); }
+
+} // namespace dudi

@@ -1,0 +1,89 @@
+"""The settings file: written whole at close, read back at start, and a file that cannot be read
+is kept aside rather than lost."""
+
+import os
+
+import e2e_case
+import reg_file
+
+# Every stored key with the program's defaults, as the save writes them.
+DEFAULTS = {
+    "left": {"left": 208},
+    "top": {"top": 117},
+    "display_clks": {"display_clks": 63},
+    "popuplevel": {"popuplevel": 0, "popup_delay": 5, "popups_what": 0xFFFF},
+    "state": {"state": 0},
+    "dstoffset": {"dstoffset": "00:00:00"},
+    "negoff": {"negoff": 0},
+    "colors": {"green": 0x00008000, "yellow": 0x00008080, "red": 0x000000FF,
+               "bg": 0xFF00000F, "black": 0xFF000008},
+    "alpha": {"popup_alpha_en": 0, "popup_alpha_val": 255, "clock_alpha_en": 0,
+              "clock_alpha_val": 255},
+    "tna_icon": {"tna_icon": 0},
+    "sound": {"play_sound": 0},
+    "debug": {"debg_mode": 1},
+}
+DEFAULT_CLIENT_SIZE = (390, 15)
+DESIGNED_FRAME_POSITION = (208, 117)
+
+
+def edited(settings, changes):
+    result = {key: dict(values) for key, values in settings.items()}
+    for key, values in changes.items():
+        result[key].update(values)
+    return result
+
+
+class SettingsFileTest(e2e_case.EndToEndCase):
+    def run_once(self, s):
+        """Starts the program, waits for its window, ends it; returns the window geometry."""
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        window = self.window_in_mode(s, bar_mode=False)
+        geometry = s.geometry(window)
+        extents = s.frame_extents(window)
+        self.assertExitsCleanly(s, proc)
+        return geometry, extents
+
+    def test_first_close_writes_every_key_with_its_default(self):
+        s = self.session()
+        self.assertFalse(os.path.exists(s.settings_path()))
+        self.run_once(s)
+        self.assertEqual(reg_file.read(s.settings_path()), DEFAULTS)
+
+    def test_edited_file_places_the_bar_and_survives_the_next_close(self):
+        s = self.session()
+        stored = edited(DEFAULTS, {"left": {"left": 300}, "top": {"top": 200},
+                                   "state": {"state": 1}, "colors": {"green": 0x00123456}})
+        os.makedirs(os.path.dirname(s.settings_path()))
+        with open(s.settings_path(), "w") as f:
+            f.write(reg_file.render(stored))
+
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        bar = self.window_in_mode(s, bar_mode=True)
+        self.assertEqual(s.frame_extents(bar), (0, 0, 0, 0))
+        self.settle("bar position and size", lambda: s.geometry(bar),
+                    (300, 200) + DEFAULT_CLIENT_SIZE)
+        self.assertExitsCleanly(s, proc)
+
+        self.assertEqual(reg_file.read(s.settings_path()), stored)
+
+    def test_unreadable_file_is_kept_aside_and_replaced(self):
+        s = self.session()
+        garbage = b"\x00\xff\xfe not a settings file\n[[[\n\"left\"=dword:zz\n"
+        os.makedirs(os.path.dirname(s.settings_path()))
+        with open(s.settings_path(), "wb") as f:
+            f.write(garbage)
+
+        (x, y, width, height), extents = self.run_once(s)
+        self.assertEqual((width, height), DEFAULT_CLIENT_SIZE)
+        self.assertEqual((x - extents[0], y - extents[2]), DESIGNED_FRAME_POSITION)
+
+        with open(s.settings_path() + ".bad", "rb") as f:
+            self.assertEqual(f.read(), garbage)
+        self.assertEqual(reg_file.read(s.settings_path()), DEFAULTS)
+
+
+if __name__ == "__main__":
+    e2e_case.main()

@@ -1,0 +1,295 @@
+"""A private desktop for one end-to-end test: Xvfb on a free display, openbox, a session bus
+that offers no tray service, a throw-away settings home, and the program started without the
+right to set the clock. Everything started here is ended by close(), whatever happened."""
+
+import glob
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+DEFAULT_WAIT = 15.0
+FAKETIME_LIBRARY = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))),
+                        "libfaketime.so.1")
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class SessionError(AssertionError):
+    pass
+
+
+def poll(what, check, timeout=DEFAULT_WAIT, interval=0.05):
+    """Calls check() until it returns something true and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = check()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise SessionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class XSession:
+    def __init__(self, program):
+        self.program = program
+        self.tmp = tempfile.mkdtemp(prefix="dudi-e2e.")
+        self.config_home = os.path.join(self.tmp, "config")
+        os.makedirs(self.config_home)
+        self._procs = []
+        self.env = None
+        self.display = None
+        self._final_log = None
+
+    # --- lifecycle -------------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_bus()
+            self._start_wm()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        # Newest first, one at a time, so that clients end before the display they use.
+        for proc in reversed(self._procs):
+            if proc.poll() is None:
+                proc.terminate()
+            try:
+                proc.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait(timeout=3)
+        self._procs.clear()
+        self._final_log = self.program_log()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def _spawn(self, args, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        proc = subprocess.Popen(args, env=self.env, **kwargs)
+        self._procs.append(proc)
+        return proc
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        try:
+            proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._procs.append(proc)
+            os.close(write_end)
+            write_end = -1
+            number = self._read_line(read_end, proc, "Xvfb")
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.display = ":" + number
+        runtime = os.path.join(self.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "FAKETIME"))
+               and k not in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD", "SESSION_MANAGER")}
+        env.update({
+            "DISPLAY": self.display,
+            "TZ": "UTC",
+            "HOME": self.tmp,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_CACHE_HOME": os.path.join(self.tmp, "cache"),
+            "XDG_DATA_HOME": os.path.join(self.tmp, "data"),
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+        })
+        env.pop("LC_ALL", None)
+        self.env = env
+
+    @staticmethod
+    def _read_line(fd, proc, name, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        data = b""
+        os.set_blocking(fd, False)
+        while not data.endswith(b"\n"):
+            if proc.poll() is not None:
+                raise SessionError(f"{name} ended at start with status {proc.returncode}")
+            if time.monotonic() >= deadline:
+                raise SessionError(f"{name} did not start within {timeout:.0f} s")
+            try:
+                chunk = os.read(fd, 64)
+            except BlockingIOError:
+                time.sleep(0.02)
+                continue
+            if not chunk:
+                raise SessionError(f"{name} closed its start-up pipe")
+            data += chunk
+        return data.decode().strip()
+
+    def _start_bus(self):
+        """A bus of our own with no services on it, so Qt finds no StatusNotifierWatcher and
+        falls back to the XEmbed tray."""
+        bus_dir = os.path.join(self.tmp, "bus")
+        os.makedirs(bus_dir)
+        conf = os.path.join(self.tmp, "bus.conf")
+        with open(conf, "w") as f:
+            f.write(BUS_CONFIG.format(dir=bus_dir))
+        read_end, write_end = os.pipe()
+        try:
+            proc = self._spawn(["dbus-daemon", "--nofork", "--config-file=" + conf,
+                                "--print-address=" + str(write_end)], pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = -1
+            address = self._read_line(read_end, proc, "dbus-daemon")
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_wm(self):
+        # openbox runs its start-up command once it manages windows; a window mapped before
+        # then may stay unmanaged and unmapped.
+        ready = os.path.join(self.tmp, "wm-ready")
+        self._spawn(["openbox", "--sm-disable", "--startup", "touch " + shlex.quote(ready)])
+        poll("openbox", lambda: os.path.exists(ready))
+
+    # --- helpers over the X tools ----------------------------------------------------------
+
+    def run(self, args, check=True, timeout=10):
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True,
+                              timeout=timeout)
+        if check and done.returncode != 0:
+            raise SessionError(f"{args[0]} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def start_trayer(self):
+        """An XEmbed tray in the top right corner; returns its window id once it is mapped."""
+        self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                     "--height", "32", "--SetDockType", "true", "--transparent", "false",
+                     "--tint", "0x404040"])
+        return poll("the trayer window", lambda: self.find_windows("^panel$"))[0]
+
+    def find_windows(self, pattern, by="name", visible=True):
+        args = ["xdotool", "search"]
+        if visible:
+            args.append("--onlyvisible")
+        args += ["--" + by, pattern]
+        out = self.run(args, check=False)
+        return [int(w) for w in out.split()]
+
+    def wait_window(self, pattern, timeout=DEFAULT_WAIT):
+        """The first visible window whose name matches, waited for with xdotool's own poll."""
+        try:
+            out = self.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern],
+                           check=False, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise SessionError(f"no visible window named {pattern!r} within {timeout:.0f} s")
+        ids = [int(w) for w in out.split()]
+        if not ids:
+            raise SessionError(f"no visible window named {pattern!r}")
+        return ids[0]
+
+    def geometry(self, window):
+        """Absolute x, y and width, height of a window's own area (without the frame)."""
+        out = self.run(["xwininfo", "-id", str(window)])
+
+        def field(name):
+            m = re.search(rf"{name}:\s+(-?\d+)", out)
+            if not m:
+                raise SessionError(f"xwininfo gave no {name} for {window}")
+            return int(m.group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self, window):
+        """left, right, top, bottom of the frame the window manager drew, or None."""
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else None
+
+    def wm_state(self, window):
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+        return set(re.findall(r"_NET_WM_STATE_\w+", out))
+
+    def children(self, window):
+        """(id, width, height) of every window below the given one."""
+        out = self.run(["xwininfo", "-tree", "-id", str(window)])
+        return [(int(m.group(1), 16), int(m.group(2)), int(m.group(3)))
+                for m in re.finditer(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", out, re.M)]
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+    def screenshot(self, path):
+        """The whole screen as an xwd file."""
+        with open(path, "wb") as f:
+            done = subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f,
+                                  stderr=subprocess.PIPE, timeout=10)
+        if done.returncode != 0:
+            raise SessionError(f"xwd failed: {done.stderr.decode().strip()}")
+
+    # --- the program -----------------------------------------------------------------------
+
+    def settings_path(self):
+        return os.path.join(self.config_home, "Brindlewick", "dudiraridav.reg")
+
+    def start_program(self, fake_time=None):
+        """Starts the program without the clock-setting capability; with fake_time (a
+        'YYYY-MM-DD hh:mm:ss' text in UTC) its clock starts at that time and runs on."""
+        args = ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", self.program]
+        env = dict(self.env)
+        if fake_time is not None:
+            # The library rather than the faketime command, which would stand between us and
+            # the program and keep our SIGTERM from it.
+            env["LD_PRELOAD"] = FAKETIME_LIBRARY
+            env["FAKETIME"] = "@" + fake_time
+        log = open(os.path.join(self.tmp, "program.log"), "ab")
+        try:
+            proc = subprocess.Popen(args, env=env, stdout=log, stderr=log)
+        finally:
+            log.close()
+        self._procs.append(proc)
+        return proc
+
+    def program_log(self):
+        if self._final_log is not None:
+            return self._final_log
+        try:
+            with open(os.path.join(self.tmp, "program.log"), errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def stop_program(self, proc, timeout=5.0):
+        """Ends the program as a desktop does (SIGTERM); returns its exit status, or fails if
+        it does not end within the timeout."""
+        proc.send_signal(signal.SIGTERM)
+        try:
+            return proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(timeout=3)
+            raise SessionError(f"the program did not end within {timeout:.0f} s of SIGTERM")

@@ -1,0 +1,311 @@
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/FakeServices.h"
+#include "ui/BarFont.h"
+#include "ui/Unit1.h"
+
+using namespace dudi;
+using namespace dudi::testing;
+
+namespace {
+
+// One link of each kind and group, so that every slot of the menus is filled.
+MenuLinksFile sampleLinks() {
+    return parseMenuLinks("news\t-\tNews One\thttps://example.org/n1\n"
+                          "news\t-\tNews Two\thttps://example.org/n2\n"
+                          "tools\tsite\tGame\thttps://example.org/game\n"
+                          "tools\tmaps\tMap\thttps://example.org/map\n"
+                          "tools\tutilities\tWiki\thttps://example.org/wiki\n"
+                          "alliances\t-\tAlly\thttps://example.org/ally\n");
+}
+
+QStringList entries(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QAction* entry(const QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class ClockBarTest : public QObject {
+    Q_OBJECT
+
+    FakeClock m_clock;
+    RecordingPageOpener m_pages;
+    std::unique_ptr<TForm1> m_bar;
+
+    template <class T = QWidget> T* child(const char* name) {
+        T* found = m_bar->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QString text(const char* label) { return child<QLabel>(label)->text(); }
+    QColor textColour(const char* label) {
+        return child<QLabel>(label)->palette().color(QPalette::WindowText);
+    }
+    int panelX(const char* name) { return child(name)->x(); }
+    QStringList logLines() {
+        QStringList out;
+        for (const auto& line : m_bar->debugLog().lines())
+            out << QString::fromStdString(line);
+        return out;
+    }
+
+private slots:
+    void init() {
+        m_clock.local = localAt(12, 0, 0);
+        m_clock.bias = 0;
+        m_clock.zoneFails = false;
+        m_pages.opened.clear();
+        m_bar = std::make_unique<TForm1>(BarServices{m_clock, m_pages, LocaleFacts{}, sampleLinks()});
+    }
+    void cleanup() { m_bar.reset(); }
+
+    void clockTextFitsItsLabel() {
+        const QFont font = barFont();
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(QStringLiteral("00:00:00")) <= kClockLabelWidth,
+                 qPrintable(QFontInfo(font).family()));
+        QVERIFY(QFontMetrics(barBoldFont()).horizontalAdvance(QStringLiteral("GMT:")) <= 34);
+    }
+
+    void designedWindow() {
+        QCOMPARE(m_bar->windowTitle(), QStringLiteral("Korvan Clock - Dudiraridav 1.5.8"));
+        QCOMPARE(m_bar->pos(), QPoint(208, 117));
+        QCOMPARE(m_bar->size(), QSize(390, 15));
+        QCOMPARE(text("akttime"), QStringLiteral("00:00:00"));
+        QCOMPARE(child("nextbuildingtick")->toolTip(), QStringLiteral("Time to next building tick"));
+        QCOMPARE(child("Label2")->toolTip(), QStringLiteral("GMT(UTC) Time"));
+        QCOMPARE(child("optbtn")->toolTip(), QStringLiteral("show options"));
+        QCOMPARE(child("nextsbtick")->accessibleDescription(), QStringLiteral("time to next Starbase tick"));
+    }
+
+    void layout_data() {
+        QTest::addColumn<int>("clks");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<int>>("xs");
+        QTest::addRow("default") << 63 << 390
+            << QStringList{"pan_time", "pan_gmt", "pan_ap", "pan_build", "pan_plan", "pan_sb", "optbtn"}
+            << QList<int>{0, 43, 128, 195, 254, 313, 374};
+        QTest::addRow("bits 0-12") << 8191 << 575
+            << QStringList{"pan_em", "pan_monster", "pan_tools", "pan_news", "pan_allys", "optbtn", "pan_control"}
+            << QList<int>{372, 431, 490, 503, 516, 531, 547};
+        QTest::addRow("none") << 0 << 18 << QStringList{"optbtn"} << QList<int>{2};
+        QTest::addRow("every bit") << -1 << 575 << QStringList{"pan_monster", "pan_control"}
+                                   << QList<int>{431, 547};
+    }
+    void layout() {
+        QFETCH(int, clks);
+        QFETCH(int, width);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<int>, xs);
+        m_bar->settings().display_clks = clks;
+        m_bar->arrange_bar();
+        QCOMPARE(m_bar->width(), width);
+        QCOMPARE(m_bar->height(), 15);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QWidget* w = child(qPrintable(shown[i]));
+            QVERIFY2(!w->isHidden(), qPrintable(shown[i]));
+            QCOMPARE(w->x(), xs[i]);
+        }
+        if (clks == 63)
+            for (const char* hidden : {"pan_em", "pan_monster", "pan_tools", "pan_control"})
+                QVERIFY2(child(hidden)->isHidden(), hidden);
+    }
+
+    void cycleShowsClocksAndCountdowns() {
+        m_clock.local = localAt(14, 24, 50); // UTC 13:24:50 at bias -60
+        m_clock.bias = -60;
+        m_bar->Timer1Timer();
+        QCOMPARE(text("akttime"), QStringLiteral("14:24:50"));
+        QCOMPARE(text("gmttime"), QStringLiteral("13:24:50"));
+        QCOMPARE(text("nexttick"), QStringLiteral("00:05:10"));
+        QCOMPARE(text("nextbuildingtick"), QStringLiteral("00:00:10"));
+        QCOMPARE(text("nextplanettick"), QStringLiteral("01:00:10"));
+        QCOMPARE(text("nextsbtick"), QStringLiteral("02:00:10"));
+        QCOMPARE(text("nextemtick"), QStringLiteral("00:06:10"));
+        QCOMPARE(text("nextmonstertick"), QStringLiteral("00:01:10"));
+        QCOMPARE(textColour("nextbuildingtick"), QColor(255, 0, 0));
+        QCOMPARE(textColour("nextplanettick"), textColour("Label1")); // far away: normal text
+        QCOMPARE(textColour("nextemtick"), QColor(255, 0, 0)); // 6 min: below ten minutes
+
+        m_clock.local = localAt(14, 25, 0);
+        m_bar->Timer1Timer();
+        QCOMPARE(text("nextbuildingtick"), QStringLiteral("06:00:00"));
+        QCOMPARE(textColour("nextbuildingtick"), textColour("Label1"));
+        m_clock.local = localAt(14, 15, 0); // E-matter 16 min away: the second band
+        m_bar->Timer1Timer();
+        QCOMPARE(textColour("nextemtick"), QColor(128, 128, 0));
+        m_clock.local = localAt(14, 10, 0); // 21 min: the first band
+        m_bar->Timer1Timer();
+        QCOMPARE(textColour("nextemtick"), QColor(0, 128, 0));
+    }
+
+    void oldSchemeAndCustomColours() {
+        m_bar->settings().display_clks = 63 | 1024;
+        m_bar->settings().red = 0x00FF0000;   // blue, as 0x00BBGGRR
+        m_bar->settings().black = 0x0000FF00; // green text
+        m_bar->arrange_bar();
+        m_clock.local = localAt(13, 10, 0); // UTC 13:10, building in 15 min: yellow band
+        m_bar->Timer1Timer();
+        QCOMPARE(textColour("nextbuildingtick"), QColor(0, 255, 0));
+        QCOMPARE(textColour("Label3"), QColor(0, 255, 0));
+        m_clock.local = localAt(13, 24, 55);
+        m_bar->Timer1Timer();
+        QCOMPARE(textColour("nextbuildingtick"), QColor(0, 0, 255));
+    }
+
+    void systemColoursAndBadValuesDoNotCrash() {
+        QCOMPARE(child("pan_time")->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        for (const std::uint32_t bad : {0xFFFFFFFFu, 0x12345678u, 0xFF0000FFu}) {
+            auto& s = m_bar->settings();
+            s.bg = s.black = s.green = s.yellow = s.red = bad;
+            s.display_clks = static_cast<std::int32_t>(bad);
+            s.popups_what = -5;
+            s.dstoffset = "99:99:99";
+            m_bar->arrange_bar();
+            m_bar->Timer1Timer();
+            QCOMPARE(text("nexttick").size(), 8);
+        }
+    }
+
+    void unreadableOffsetIsLoggedEveryCycleAndIgnored() {
+        m_bar->settings().dstoffset = "25:00:00";
+        m_bar->Timer1Timer();
+        const QString building = text("nextbuildingtick");
+        m_clock.advanceSeconds(1);
+        m_bar->Timer1Timer();
+        const QStringList lines = logLines().filter(QStringLiteral("form1.timer1timer E01 : ERROR: ConvertError | "));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(building, QStringLiteral("01:25:00")); // no correction
+        QVERIFY(lines[0].startsWith(QStringLiteral("[12:00:00.0]: ")));
+    }
+
+    void zoneFailureMeansUtcEqualsLocal() {
+        m_clock.zoneFails = true;
+        m_clock.bias = -60;
+        m_bar->Timer1Timer();
+        QCOMPARE(text("gmttime"), text("akttime"));
+        QCOMPARE(logLines().filter(QStringLiteral("form1.timezonedelta : ERROR: PlatformError | ")).size(), 1);
+    }
+
+    void translucency_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("opacity");
+        QTest::addRow("off") << false << 100 << 1.0;
+        QTest::addRow("128") << true << 128 << 128 / 255.0;
+        QTest::addRow("300 wraps") << true << 300 << 44 / 255.0;
+        QTest::addRow("negative") << true << -1 << 1.0;
+    }
+    void translucency() {
+        QFETCH(bool, enabled);
+        QFETCH(int, value);
+        QFETCH(double, opacity);
+        m_bar->settings().clock_alpha_en = enabled;
+        m_bar->settings().clock_alpha_val = value;
+        m_bar->arrange_bar();
+        QVERIFY(qAbs(m_bar->windowOpacity() - opacity) < 0.01);
+    }
+
+    void clickSwitchesModesAndBack() {
+        m_bar->show();
+        const QPoint before = m_bar->geometry().topLeft();
+        QTest::mouseClick(child("nextplanettick"), Qt::LeftButton);
+        QVERIFY(m_bar->inBarMode());
+        QVERIFY(m_bar->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(m_bar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(m_bar->isVisible());
+        QCOMPARE(m_bar->geometry().topLeft(), before);
+        QCOMPARE(m_bar->size(), QSize(390, 15));
+
+        QTest::mouseClick(child("pan_gmt"), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!m_bar->inBarMode());
+        QVERIFY(!m_bar->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!m_bar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(m_bar->geometry().topLeft(), before);
+    }
+
+    void alwaysOnTopFreezesTheMode() {
+        m_bar->settings().display_clks = 63 | 8192;
+        m_bar->arrange_bar();
+        m_bar->show();
+        for (int i = 0; i < 2; ++i) {
+            m_bar->akttimeClick();
+            QVERIFY(!m_bar->inBarMode());
+            QVERIFY(m_bar->isTopmost());
+            QVERIFY(m_bar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
+    }
+
+    void minimiseAndCloseButtons() {
+        m_bar->settings().display_clks = 63 | 512;
+        m_bar->arrange_bar();
+        m_bar->show();
+        child<QToolButton>("SpeedButton1")->click();
+        QVERIFY(m_bar->isMinimized());
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        child<QToolButton>("SpeedButton2")->click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!m_bar->isVisible());
+    }
+
+    void menusInOrderOpenTheirPages() {
+        const auto* tools = child<QMenu>("toolspopup");
+        QCOMPARE(entries(tools),
+                 (QStringList{"&Close Menu", "-", "Game", "-", "AP Calculator", "Alliance Fund Parser",
+                              "Cloaking Calculator", "Overskill Calculator", "-", "Map", "-", "Wiki",
+                              "Clock Sync"}));
+        QCOMPARE(entries(child<QMenu>("newspopup")), (QStringList{"&Close Menu", "-", "News One", "News Two"}));
+        QCOMPARE(entries(child<QMenu>("allypopup")), (QStringList{"Close Menu", "-", "Ally"}));
+
+        child<QAction>("Close1")->trigger();
+        entry(child<QMenu>("newspopup"), QStringLiteral("News Two"))->trigger();
+        entry(tools, QStringLiteral("Map"))->trigger();
+        entry(child<QMenu>("allypopup"), QStringLiteral("Ally"))->trigger();
+        QCOMPARE(m_pages.opened, (std::vector<std::string>{"https://example.org/n2", "https://example.org/map",
+                                                           "https://example.org/ally"}));
+
+        QSignalSpy tool(m_bar.get(), &TForm1::toolRequested);
+        child<QAction>("ClockSync1")->trigger();
+        child<QAction>("APCalculator1")->trigger();
+        QCOMPARE(tool.count(), 2);
+        QCOMPARE(tool[0][0].value<ToolWindow>(), ToolWindow::ClockSync);
+        QCOMPARE(tool[1][0].value<ToolWindow>(), ToolWindow::APCalculator);
+    }
+
+    void buttonsPopUpTheirMenus() {
+        m_bar->settings().display_clks = 8191;
+        m_bar->arrange_bar();
+        m_bar->show();
+        const std::pair<const char*, const char*> buttons[] = {
+            {"Tool_korvan", "toolspopup"}, {"SpeedButton5", "newspopup"}, {"SpeedButton3", "allypopup"}};
+        for (const auto& [button, menu] : buttons) {
+            child<QToolButton>(button)->click();
+            QTRY_VERIFY2(child<QMenu>(menu)->isVisible(), menu);
+            child<QMenu>(menu)->hide();
+        }
+        QSignalSpy options(m_bar.get(), &TForm1::optionsRequested);
+        child<QToolButton>("optbtn")->click();
+        QCOMPARE(options.count(), 1);
+    }
+};
+
+QTEST_MAIN(ClockBarTest)
+#include "ClockBarTest.moc"

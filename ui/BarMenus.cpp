@@ -1,0 +1,79 @@
+#include "ui/BarMenus.h"
+
+#include <QIcon>
+#include <QMenu>
+
+namespace dudi {
+namespace {
+
+const QIcon& closeMenuIcon() {
+    static const QIcon icon(QStringLiteral(":/icons/close_menu.png"));
+    return icon;
+}
+
+QMenu* startMenu(QWidget* parent, const char* menuName, const char* closeName,
+                 const QString& closeCaption) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(menuName));
+    // The closing entry does nothing: choosing it just closes the menu.
+    QAction* close = menu->addAction(closeMenuIcon(), closeCaption);
+    close->setObjectName(QString::fromLatin1(closeName));
+    menu->addSeparator();
+    return menu;
+}
+
+void addLinks(QMenu* menu, const std::vector<MenuLink>& links, const BarMenuActions& actions) {
+    for (const MenuLink& link : links) {
+        QIcon icon;
+        if (!link.picture.empty())
+            icon = QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(link.picture)));
+        QAction* action = menu->addAction(icon, QString::fromStdString(link.caption));
+        action->setToolTip(QString::fromStdString(link.address));
+        QObject::connect(action, &QAction::triggered, menu,
+                         [open = actions.openLink, address = link.address] { open(address); });
+    }
+}
+
+void addTool(QMenu* menu, const char* name, const QString& caption, ToolWindow tool,
+             const BarMenuActions& actions) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    QObject::connect(action, &QAction::triggered, menu,
+                     [show = actions.showTool, tool] { show(tool); });
+}
+
+} // namespace
+
+QMenu* buildNewsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenuActions& actions) {
+    QMenu* menu = startMenu(parent, "newspopup", "Close1", QStringLiteral("&Close Menu"));
+    addLinks(menu, linksOf(links, LinkMenu::News, "-"), actions);
+    return menu;
+}
+
+QMenu* buildToolsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenuActions& actions) {
+    QMenu* menu = startMenu(parent, "toolspopup", "CloseMenu1", QStringLiteral("&Close Menu"));
+    addLinks(menu, linksOf(links, LinkMenu::Tools, "site"), actions);
+    menu->addSeparator();
+    addTool(menu, "APCalculator1", QStringLiteral("AP Calculator"), ToolWindow::APCalculator, actions);
+    addTool(menu, "AllianceFundParser1", QStringLiteral("Alliance Fund Parser"),
+            ToolWindow::AllianceFundParser, actions);
+    addTool(menu, "CloakingCalculator1", QStringLiteral("Cloaking Calculator"),
+            ToolWindow::CloakingCalculator, actions);
+    addTool(menu, "OverskillCalculator1", QStringLiteral("Overskill Calculator"),
+            ToolWindow::OverskillCalculator, actions);
+    menu->addSeparator();
+    addLinks(menu, linksOf(links, LinkMenu::Tools, "maps"), actions);
+    menu->addSeparator();
+    addLinks(menu, linksOf(links, LinkMenu::Tools, "utilities"), actions);
+    addTool(menu, "ClockSync1", QStringLiteral("Clock Sync"), ToolWindow::ClockSync, actions);
+    return menu;
+}
+
+QMenu* buildAlliancesMenu(QWidget* parent, const MenuLinksFile& links,
+                          const BarMenuActions& actions) {
+    QMenu* menu = startMenu(parent, "allypopup", "CloseMenu2", QStringLiteral("Close Menu"));
+    addLinks(menu, linksOf(links, LinkMenu::Alliances, "-"), actions);
+    return menu;
+}
+
+} // namespace dudi
