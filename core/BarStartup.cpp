@@ -115,8 +115,7 @@ OsVersion parseOsVersion(std::string_view version, std::string csdVersion) {
             ++end;
         if (end == at)
             break;
-        const auto [last, error] = std::from_chars(version.data() + at, version.data() + end, *part);
-        if (error != std::errc{})
+        if (std::from_chars(version.data() + at, version.data() + end, *part).ec != std::errc{})
             *part = 0;
         if (end >= version.size() || version[end] != '.')
             break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/BarLayout.h"
@@ -508,6 +509,60 @@ TEST(SettingsDumpText, HexAndFlags) {
         EXPECT_EQ(hex8(c.value), c.expected);
     EXPECT_EQ(flagText(true), "-1");
     EXPECT_EQ(flagText(false), "0");
+}
+
+TEST(LocalDate, FollowsTheCalendarDayByDay) {
+    // An independent calendar: walk the days one by one with the month lengths and leap rule.
+    const auto monthLength = [](int y, int m) {
+        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return m == 2 && leap ? 29 : kDays[m - 1];
+    };
+    const std::int64_t msPerDay = 86400000;
+    CivilDate forward;
+    CivilDate backward;
+    for (std::int64_t d = 0; d < 150 * 366; ++d) {
+        const CivilDate got = localDate(d * msPerDay + (d % 2 == 0 ? 0 : msPerDay - 1));
+        ASSERT_EQ(std::tie(got.year, got.month, got.day),
+                  std::tie(forward.year, forward.month, forward.day))
+            << "day " << d;
+        if (++forward.day > monthLength(forward.year, forward.month)) {
+            forward.day = 1;
+            if (++forward.month > 12) {
+                forward.month = 1;
+                ++forward.year;
+            }
+        }
+        if (--backward.day < 1) {
+            if (--backward.month < 1) {
+                backward.month = 12;
+                --backward.year;
+            }
+            backward.day = monthLength(backward.year, backward.month);
+        }
+        const CivilDate before = localDate(-(d + 1) * msPerDay + (d % 2 == 0 ? 0 : msPerDay - 1));
+        ASSERT_EQ(std::tie(before.year, before.month, before.day),
+                  std::tie(backward.year, backward.month, backward.day))
+            << "day " << -(d + 1);
+    }
+}
+
+TEST(OsVersionText, TakesUpToThreeNumbers) {
+    const struct {
+        const char* text;
+        int major, minor, build;
+    } cases[] = {
+        {"6.1.0-18-amd64", 6, 1, 0},  {"10.0.19045", 10, 0, 19045},
+        {"5.15", 5, 15, 0},           {"", 0, 0, 0},
+        {"unknown", 0, 0, 0},         {"6.x.3", 6, 0, 0},
+        {"99999999999.1.2", 0, 1, 2}, {"4.19.250.7", 4, 19, 250},
+    };
+    for (const auto& c : cases) {
+        const OsVersion os = parseOsVersion(c.text, "csd");
+        EXPECT_EQ(std::tie(os.major, os.minor, os.build), std::tie(c.major, c.minor, c.build))
+            << c.text;
+        EXPECT_EQ(os.csdVersion, "csd");
+    }
 }
 
 TEST(BarStartupShow, FirstShowPlacesAgainOnlyOnce) {
