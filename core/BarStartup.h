@@ -19,10 +19,6 @@
 
 namespace dudi {
 
-/// The bar's designed position, where it stands until a stored one is applied.
-inline constexpr int kDesignedLeft = 208;
-inline constexpr int kDesignedTop = 117;
-
 /// The text of the message box the bar shows after a failed save.
 inline constexpr const char* kRegistryWriteErrorText =
     "An Error has occured writing to the Registry!";
@@ -135,8 +131,8 @@ public:
     /// the store is opened only then.
     void formShow(const StoreOpener& openStore);
 
-    /// Saves every setting. Failed means the error was logged and the bar must show
-    /// kRegistryWriteErrorText before it closes.
+    /// Saves every setting and commits. Failed means the save broke off (the error went to
+    /// the log if it is on) and the bar must show kRegistryWriteErrorText before it closes.
     template <class OpenSession>
     requires requires(OpenSession& open) {
         { *open() } -> CommittableStore;

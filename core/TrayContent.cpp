@@ -8,7 +8,9 @@ constexpr int kGreenLimit = 1800;
 constexpr int kOliveLimit = 1200;
 constexpr int kRedLimit = 600;
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 } // namespace
 

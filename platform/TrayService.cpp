@@ -56,10 +56,9 @@ TrayClick clickOf(QSystemTrayIcon::ActivationReason reason) {
 class QtTrayService final : public TrayService {
 public:
     QtTrayService() {
-        QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
-                         [this](QSystemTrayIcon::ActivationReason reason) {
-                             clicked(clickOf(reason));
-                         });
+        QObject::connect(
+            &m_icon, &QSystemTrayIcon::activated, &m_icon,
+            [this](QSystemTrayIcon::ActivationReason reason) { clicked(clickOf(reason)); });
     }
 
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -93,6 +92,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TrayService> makeSystemTray() { return std::make_unique<QtTrayService>(); }
+std::unique_ptr<TrayService> makeSystemTray() {
+    return std::make_unique<QtTrayService>();
+}
 
 } // namespace dudi

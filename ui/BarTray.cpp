@@ -110,9 +110,8 @@ void BarTray::update(const TrayCountdowns& countdowns, int nearestAlarm) {
     if (!m_settings.TNA_icon)
         return;
     guarded(m_log, "form1.timer1timer E02", [&] { m_choice.pickAlarmImage(nearestAlarm); });
-    guarded(m_log, "form1.timer1timer E03", [&] {
-        showtnaicon(trayTip(countdowns), m_choice.iconToShow(nearestAlarm), true);
-    });
+    guarded(m_log, "form1.timer1timer E03",
+            [&] { showtnaicon(trayTip(countdowns), m_choice.iconToShow(nearestAlarm), true); });
 }
 
 void BarTray::minimise() {
@@ -126,6 +125,8 @@ void BarTray::minimise() {
     }
 }
 
-bool BarTray::hasTaskbarButton() const { return windowType(m_bar.windowFlags()) != Qt::Tool; }
+bool BarTray::hasTaskbarButton() const {
+    return windowType(m_bar.windowFlags()) != Qt::Tool;
+}
 
 } // namespace dudi

@@ -48,7 +48,6 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
     bild->setObjectName(QStringLiteral("bild"));
     bild->setGeometry(8, 8, 32, 32);
     bild->setAlignment(Qt::AlignCenter);
-    bild->setAttribute(Qt::WA_TranslucentBackground);
 
     popup_msg = new QLabel(Panel1);
     popup_msg->setObjectName(QStringLiteral("popup_msg"));

@@ -22,14 +22,15 @@ std::string local(const QString& text) {
 void writeAtomically(const QString& target, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw StoreError("Cannot create the folder of " + local(target));
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
         throw StoreError("Cannot write " + local(target) + ": " + local(file.errorString()));
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
+        file.cancelWriting();
         throw StoreError("Cannot write " + local(target) + ": " + local(why));
     }
-    if (!file.flush())
+    if (!file.commit())
         throw StoreError("Cannot write " + local(target) + ": " + local(file.errorString()));
 }
 

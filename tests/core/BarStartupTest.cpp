@@ -23,6 +23,9 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 constexpr const char* kDesignedCaption = "Korvan Clock ";
+// Where the bar stands until a stored position is applied.
+constexpr int kDesignedLeft = 208;
+constexpr int kDesignedTop = 117;
 
 std::string key(std::string_view group) {
     return std::string(kSettingsRoot) + std::string(group);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct BandCase {
     TrayIcon shown;
 };
 
+void PrintTo(const BandCase& c, std::ostream* out) {
+    *out << c.nearest << " s";
+}
+
 class TrayIconBand : public testing::TestWithParam<BandCase> {};
 
 TEST_P(TrayIconBand, NearestAlarmChoosesThePicture) {
@@ -99,6 +104,10 @@ struct KeptStep {
     TrayIcon shown;
     std::optional<TrayIcon> held;
 };
+
+void PrintTo(const KeptStep& s, std::ostream* out) {
+    *out << s.nearest << " s";
+}
 
 class TrayIconKept : public testing::TestWithParam<std::vector<KeptStep>> {};
 

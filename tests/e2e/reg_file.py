@@ -9,18 +9,30 @@ _DWORD = re.compile(r'^"((?:[^"\\]|\\.)*)"=dword:([0-9a-fA-F]{8})$')
 _TEXT = re.compile(r'^"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"$')
 
 
+_UNESCAPED = {"n": "\n", "r": "\r"}
+
+
 def _unescape(text):
-    return re.sub(r"\\(.)", r"\1", text)
+    return re.sub(r"\\(.)", lambda m: _UNESCAPED.get(m.group(1), m.group(1)), text)
 
 
 def _escape(text):
     return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
+class _Parent(dict):
+    def __init__(self, path):
+        super().__init__()
+        self.path = path
+
+    def __setitem__(self, name, value):
+        raise ValueError(f"value {name!r} under {self.path}, above the program's keys")
+
+
 def parse(text):
     """{key: {value name: int or str}}, key and value names lower-cased since both match
     without regard to case. Raises ValueError on anything that is not REGEDIT4."""
-    lines = text.splitlines()
+    lines = text.lstrip("\ufeff").splitlines()
     if not lines or lines[0].strip() != "REGEDIT4":
         raise ValueError("the file does not begin with REGEDIT4")
     keys = {}
@@ -32,9 +44,13 @@ def parse(text):
         m = _KEY.match(line)
         if m:
             path = m.group(1)
-            if not path.upper().startswith(ROOT.upper()):
+            if ROOT.upper().startswith(path.upper() + "\\"):
+                # A parent of the program's keys, as a full export lists them: holds nothing.
+                current = _Parent(path)
+            elif path.upper().startswith(ROOT.upper()):
+                current = keys.setdefault(path[len(ROOT):].lower(), {})
+            else:
                 raise ValueError(f"line {number}: key outside the program's root: {path}")
-            current = keys.setdefault(path[len(ROOT):].lower(), {})
             continue
         if current is None:
             raise ValueError(f"line {number}: value before any key")

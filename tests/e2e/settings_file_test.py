@@ -51,13 +51,15 @@ class SettingsFileTest(e2e_case.EndToEndCase):
         self.run_once(s)
         self.assertEqual(reg_file.read(s.settings_path()), DEFAULTS)
 
-    def test_edited_file_places_the_bar_and_survives_the_next_close(self):
+    def test_edited_file_places_the_bar_and_is_completed_at_close(self):
         s = self.session()
-        stored = edited(DEFAULTS, {"left": {"left": 300}, "top": {"top": 200},
-                                   "state": {"state": 1}, "colors": {"green": 0x00123456}})
+        # Only the edited keys are in the file; the close writes the others with defaults.
+        colors = dict(DEFAULTS["colors"], green=0x00123456)
+        changes = {"left": {"left": 300}, "top": {"top": 200}, "state": {"state": 1},
+                   "colors": colors}
         os.makedirs(os.path.dirname(s.settings_path()))
         with open(s.settings_path(), "w") as f:
-            f.write(reg_file.render(stored))
+            f.write(reg_file.render(changes))
 
         proc = s.start_program()
         s.wait_window(e2e_case.TITLE)
@@ -67,7 +69,7 @@ class SettingsFileTest(e2e_case.EndToEndCase):
                     (300, 200) + DEFAULT_CLIENT_SIZE)
         self.assertExitsCleanly(s, proc)
 
-        self.assertEqual(reg_file.read(s.settings_path()), stored)
+        self.assertEqual(reg_file.read(s.settings_path()), edited(DEFAULTS, changes))
 
     def test_unreadable_file_is_kept_aside_and_replaced(self):
         s = self.session()

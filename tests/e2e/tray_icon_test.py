@@ -79,11 +79,14 @@ class TrayIconTest(e2e_case.EndToEndCase):
 
         rects = xsession.poll("an icon embedded in the tray", icons)
         self.assertEqual(len(rects), 1, f"icon windows in the tray: {rects}")
-        rect = rects.pop()
 
         shot = os.path.join(s.tmp, "screen.xwd")
 
         def icon_colour():
+            # Looked up again each time: the tray may lay its icons out anew.
+            rect = next(iter(icons() or [None]))
+            if rect is None:
+                return None
             s.screenshot(shot)
             return dominant(colour_shares(xwd_image.load(shot), rect))
 

@@ -191,12 +191,9 @@ class XSession:
                      "--tint", "0x404040"])
         return poll("the trayer window", lambda: self.find_windows("^panel$"))[0]
 
-    def find_windows(self, pattern, by="name", visible=True):
-        args = ["xdotool", "search"]
-        if visible:
-            args.append("--onlyvisible")
-        args += ["--" + by, pattern]
-        out = self.run(args, check=False)
+    def find_windows(self, pattern):
+        """Every visible window whose name matches, without waiting."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
         return [int(w) for w in out.split()]
 
     def wait_window(self, pattern, timeout=DEFAULT_WAIT):
@@ -241,7 +238,9 @@ class XSession:
                 for m in re.finditer(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", out, re.M)]
 
     def click(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        # No --sync: it waits for the pointer to move and hangs when it is already there. The
+        # server handles the move before the click either way.
+        self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
     def screenshot(self, path):
         """The whole screen as an xwd file."""

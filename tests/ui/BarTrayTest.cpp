@@ -91,8 +91,7 @@ struct Rig {
 };
 
 TrayCountdowns countdownsOf(int b, int p, int s, int e) {
-    return {timetext(b * 1000LL), timetext(p * 1000LL), timetext(s * 1000LL),
-            timetext(e * 1000LL)};
+    return {timetext(b * 1000LL), timetext(p * 1000LL), timetext(s * 1000LL), timetext(e * 1000LL)};
 }
 
 } // namespace
