@@ -195,7 +195,6 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
     m_bar.setCaption(m_bar.caption() + installed_version);
     m_firstShowPending = true;
     setDefaults(m_settings);
-    m_bar.recordHeights();
     m_log.debuglog(kCreate, "Defaults set");
 
     StoredPosition position(m_bar);

@@ -47,8 +47,6 @@ public:
     virtual void makeTopmost() = 0;
     virtual std::string caption() const = 0;
     virtual void setCaption(const std::string& caption) = 0;
-    /// Keeps the full window height and the client height of window mode for the mode switch.
-    virtual void recordHeights() = 0;
     /// Arms all four tick alerts again.
     virtual void clearAlertStates() = 0;
 };

@@ -1,7 +1,10 @@
 #include "ui/Unit1.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
@@ -10,10 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/Alerts.h"
 #include "core/AppError.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
 #include "ui/BarFont.h"
+#include "ui/BarTray.h"
 #include "ui/ColourMapping.h"
 
 namespace dudi {
@@ -60,8 +65,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return label;
 }
 
-Qt::WindowFlags flagsFor(bool barMode, bool topmost) {
-    Qt::WindowFlags flags = Qt::Window;
+// The window type (Qt::Window, or Qt::Tool while the bar has no taskbar button) is kept.
+Qt::WindowFlags flagsFor(Qt::WindowFlags type, bool barMode, bool topmost) {
+    Qt::WindowFlags flags = type & Qt::WindowType_Mask;
     if (barMode)
         flags |= Qt::FramelessWindowHint;
     else
@@ -75,11 +81,12 @@ Qt::WindowFlags flagsFor(bool barMode, bool topmost) {
 } // namespace
 
 TForm1::TForm1(BarServices services, QWidget* parent)
-    : QWidget(parent, flagsFor(false, false)), m_services(std::move(services)),
+    : QWidget(parent, flagsFor(Qt::Window, false, false)), m_services(std::move(services)),
       m_log([this] { return logStamp(m_services.locale, m_services.clock.nowLocal()); },
-            [this] { return m_settings.debg_mode; }) {
+            [this] { return m_settings.debg_mode; }),
+      m_startup(*this, m_settings, m_log) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kBarCaption) + QString::fromLatin1(installed_version));
+    setWindowTitle(QString::fromLatin1(kBarCaption));
     setFont(barFont());
     setAutoFillBackground(true);
     move(kDesignedBarPosition);
@@ -95,8 +102,8 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    arrange_bar();
-    m_alertStates.fill(0);
+    m_tray = std::make_unique<BarTray>(*this, m_services.tray, m_log, m_settings);
+    m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts, m_services.locale);
     m_timer->start(kCycleMs);
 }
 
@@ -183,7 +190,7 @@ void TForm1::buildButtons() {
     connect(tools, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_toolspopup); });
     connect(news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
     connect(allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
-    connect(minimise, &QToolButton::clicked, this, &TForm1::minimiseClick);
+    connect(minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     connect(m_optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
 }
@@ -200,7 +207,28 @@ void TForm1::buildMenus() {
 
 void TForm1::showMenuAtCursor(QMenu* menu) { menu->popup(QCursor::pos()); }
 
-void TForm1::minimiseClick() { showMinimized(); }
+std::unique_ptr<SettingsStore> TForm1::openLoadStore(std::string_view location) {
+    return m_services.openStore(m_log, location);
+}
+
+void TForm1::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm1::placeAt(int left, int top) {
+    // A stored position on a monitor that is gone would leave the bar where nobody sees it.
+    const QRect wanted(left, top, width(), height());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool seen = screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&](QScreen* s) {
+                          return s->geometry().intersects(wanted);
+                      });
+    if (seen) {
+        move(left, top);
+        return;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    move(primary->geometry().topLeft() + kDesignedBarPosition);
+}
 
 int TForm1::zoneBias() {
     int bias = 0;
@@ -214,7 +242,24 @@ void TForm1::Timer1Timer() {
     if (readout.offsetError)
         debuglog("form1.timer1timer E01", *readout.offsetError);
     showReadout(readout);
+    raiseAlerts(readout);
+    if (m_settings.TNA_icon)
+        m_tray->update({readout.texts[1], readout.texts[2], readout.texts[3], readout.texts[4]},
+                       readout.nearestAlarm);
     scheduleNextCycle();
+}
+
+void TForm1::raiseAlerts(const CycleReadout& readout) {
+    if (!m_popup)
+        return;
+    TickAlerts alerts(m_settings, *m_popup, m_log);
+    for (std::size_t i = 0; i < kTickKinds; ++i) {
+        const int kind = tickSchedules()[i].alertIndex;
+        if (kind < 0)
+            continue;
+        auto& state = m_alertStates[static_cast<std::size_t>(kind)];
+        state = alerts.cycleKind(kind, state, readout.secondsLeft[i], m_services.locale);
+    }
 }
 
 void TForm1::showReadout(const CycleReadout& readout) {
@@ -252,6 +297,7 @@ void TForm1::arrange_bar() {
     m_onTopFlag = layout.onTop;
     setFixedSize(layout.clientWidth, kBarClientHeight);
     applyColours();
+    m_tray->TNA_repaint();
     const bool translucent = m_settings.clock_alpha_en;
     setWindowOpacity(translucent ? (m_settings.clock_alpha_val & 0xFF) / 255.0 : 1.0);
 }
@@ -277,10 +323,14 @@ void TForm1::applyColours() {
 
 void TForm1::akttimeClick() {
     guarded(m_log, "form1.akttimeclick", [&] {
+        // Changing the border re-creates the window, which the tray would lose track of.
+        m_tray->hideTNAicon();
         if (m_onTopFlag)
             setWindowMode(m_barMode, true);
         else
             setWindowMode(!m_barMode, !m_barMode);
+        m_tray->hideTNAicon();
+        m_tray->TNA_repaint();
         arrange_bar();
     });
 }
@@ -294,10 +344,12 @@ void TForm1::setWindowMode(bool barMode, bool topmost) {
     const QRect client = geometry();
     m_barMode = barMode;
     m_topmost = topmost;
-    setWindowFlags(flagsFor(barMode, topmost));
+    m_switchingMode = true;
+    setWindowFlags(flagsFor(windowFlags(), barMode, topmost));
     setGeometry(client);
     if (wasVisible)
         show();
+    m_switchingMode = false;
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
@@ -321,12 +373,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_switchingMode && !event->spontaneous())
+        m_startup.formShow([this] { return openLoadStore("form1.show"); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_closing)
         return;
     m_closing = true;
     m_timer->stop();
+    const SaveOutcome saved = m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
+    if (saved == SaveOutcome::Failed)
+        m_services.showError(kRegistryWriteErrorText);
+    m_tray->hideTNAicon();
     emit closed();
 }
 

@@ -4,14 +4,18 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "core/BarCycle.h"
 #include "core/BarLayout.h"
+#include "core/BarStartup.h"
 #include "core/ClockSettings.h"
 #include "core/DebugLog.h"
 #include "core/LocaleFacts.h"
 #include "core/MenuLinks.h"
+#include "platform/StoreSession.h"
 #include "ui/BarMenus.h"
 
 class QFrame;
@@ -22,13 +26,26 @@ class QToolButton;
 
 namespace dudi {
 
+class BarTray;
 class Clock;
 class PageOpener;
+class PopupShower;
+class TrayService;
+
+/// Opens the settings store for one load or one save; its own problems are logged under
+/// the location of the sequence that opened it.
+using StoreSessionOpener =
+    std::function<std::unique_ptr<StoreSession>(Logger& log, std::string_view location)>;
 
 /// What the bar needs from the outside world; main.cpp hands in the real ones, tests fakes.
 struct BarServices {
     Clock& clock;
     PageOpener& pages;
+    TrayService& tray;
+    const SystemFacts& facts;
+    StoreSessionOpener openStore;
+    /// Shows a modal error box with one OK button.
+    std::function<void(const std::string& text)> showError;
     LocaleFacts locale;
     MenuLinksFile links;
 };
@@ -36,12 +53,16 @@ struct BarServices {
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
 inline constexpr QPoint kDesignedBarPosition{208, 117};
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private BarWindowPort {
     Q_OBJECT
 
 public:
+    /// Creating the bar loads the stored settings and lays the bar out.
     explicit TForm1(BarServices services, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    /// The pop-up that the tick alerts raise; created after the bar, as the first window.
+    void setPopup(PopupShower* popup) { m_popup = popup; }
 
     /// The settings record; written only by creation and the options dialog's Apply.
     TClockSettings& settings() { return m_settings; }
@@ -52,12 +73,13 @@ public:
     }
 
     void Timer1Timer();
-    void arrange_bar();
-    void akttimeClick();
+    void arrange_bar() override;
+    void akttimeClick() override;
 
-    bool inBarMode() const { return m_barMode; }
+    bool inBarMode() const override { return m_barMode; }
     bool isTopmost() const { return m_topmost; }
-    const std::array<int, 4>& alertStates() const { return m_alertStates; }
+    const std::array<std::int32_t, 4>& alertStates() const { return m_alertStates; }
+    BarTray& tray() { return *m_tray; }
 
 signals:
     void optionsRequested();
@@ -66,18 +88,30 @@ signals:
     void closed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the start-up and close sequences need of the bar.
+    int left() const override { return x(); }
+    int top() const override { return y(); }
+    void placeAt(int left, int top) override;
+    void clearOnTopFlag() override { m_onTopFlag = false; }
+    void makeTopmost() override { setWindowMode(m_barMode, true); }
+    std::string caption() const override { return windowTitle().toStdString(); }
+    void setCaption(const std::string& caption) override;
+    void clearAlertStates() override { m_alertStates.fill(0); }
+
+    std::unique_ptr<SettingsStore> openLoadStore(std::string_view location);
+    void raiseAlerts(const CycleReadout& readout);
     void buildPanels();
     void buildButtons();
     void buildMenus();
     QToolButton* flatButton(QWidget* parent, const char* name, const QString& caption,
                             const QString& hint, int x, int width);
     void showMenuAtCursor(QMenu* menu);
-    void minimiseClick();
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
     void showReadout(const CycleReadout& readout);
@@ -100,8 +134,12 @@ private:
     QMenu* m_newspopup = nullptr;
     QMenu* m_allypopup = nullptr;
 
-    std::array<int, 4> m_alertStates{};
+    std::unique_ptr<BarTray> m_tray;
+    BarStartup m_startup;
+    PopupShower* m_popup = nullptr;
+    std::array<std::int32_t, 4> m_alertStates{};
     bool m_barMode = false;
+    bool m_switchingMode = false; // a mode switch re-shows the window: not a show of the bar
     bool m_topmost = false;
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;

@@ -1,13 +1,21 @@
 // Dudiraridav: a clock bar for the game's server ticks.
 
 #include <QApplication>
+#include <QMessageBox>
 
+#include "platform/AlertSound.h"
 #include "platform/Clock.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
+#include "platform/StoreSession.h"
+#include "platform/SystemFacts.h"
 #include "platform/SystemLocale.h"
 #include "platform/TerminationRequests.h"
+#include "platform/TrayService.h"
 #include "ui/Unit1.h"
+#include "ui/Unit3_popup.h"
+#include "ui/Unit4_About.h"
+#include "ui/Unit4_Debugwindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -17,8 +25,23 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const std::unique_ptr<dudi::Clock> clock = dudi::makeSystemClock();
+    const std::unique_ptr<dudi::SystemFacts> facts = dudi::makeSystemFacts(*clock);
+    const std::unique_ptr<dudi::TrayService> tray = dudi::makeSystemTray();
     dudi::DesktopPageOpener pages;
-    dudi::TForm1 bar({*clock, pages, dudi::systemLocaleFacts(), dudi::loadMenuLinks()});
+    dudi::SonarSound sonar;
+
+    // The bar first, so that it is the main window; the others live as long and stay hidden.
+    dudi::TForm1 bar({*clock, pages, *tray, *facts,
+                      &dudi::openSettingsStore,
+                      [](const std::string& text) {
+                          QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
+                                                QString::fromStdString(text));
+                      },
+                      dudi::systemLocaleFacts(), dudi::loadMenuLinks()});
+    dudi::Tdebug_window debugWindow(bar.debugLog());
+    dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
+    dudi::Tform4_aboutbox aboutBox(debugWindow);
+    bar.setPopup(&popup);
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.

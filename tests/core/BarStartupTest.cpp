@@ -65,7 +65,6 @@ public:
     }
     std::string caption() const override { return text; }
     void setCaption(const std::string& c) override { text = c; }
-    void recordHeights() override { trace.emplace_back("recordHeights"); }
     void clearAlertStates() override { trace.emplace_back("clearAlertStates"); }
 
     int x = kDesignedLeft;
@@ -208,7 +207,7 @@ TEST(BarStartupCreate, FirstStartLogsAllLinesWithDefaults) {
             "[T]: form1.create : Create End"));
     EXPECT_EQ(h.bar.text, std::string(kDesignedCaption) + "1.5.8");
     EXPECT_THAT(h.bar.trace,
-                ElementsAre("clearOnTopFlag", "recordHeights", "arrange_bar", "clearAlertStates"));
+                ElementsAre("clearOnTopFlag", "arrange_bar", "clearAlertStates"));
     EXPECT_FALSE(h.bar.barMode);
     EXPECT_FALSE(h.bar.topmost);
     EXPECT_TRUE(h.startup.firstShowPending());
@@ -318,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Harness& h) {
                      EXPECT_TRUE(h.bar.barMode);
                      EXPECT_THAT(h.bar.trace,
-                                 ElementsAre("clearOnTopFlag", "recordHeights",
+                                 ElementsAre("clearOnTopFlag",
                                              "placeAt 40," + std::to_string(kDesignedTop),
                                              "akttimeClick", "arrange_bar", "clearAlertStates"));
                  }},

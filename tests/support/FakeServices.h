@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "core/AppError.h"
+#include "core/BarStartup.h"
+#include "core/MemoryStore.h"
+#include "core/RegistryModel.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
+#include "platform/StoreSession.h"
 
 namespace dudi::testing {
 
@@ -29,6 +33,38 @@ class RecordingPageOpener final : public PageOpener {
 public:
     std::vector<std::string> opened;
     void open(const std::string& address) override { opened.push_back(address); }
+};
+
+class FakeSystemFacts final : public SystemFacts {
+public:
+    int bias = 0;
+    int zoneBiasMinutes() const override { return bias; }
+    OsVersion osVersion() const override { return {6, 1, 0, "Test System"}; }
+    CivilDate today() const override { return {2026, 12, 12}; }
+};
+
+/// A settings store session over an in-memory registry that outlives it; a commit can be
+/// made to fail as a full disk would.
+class MemorySession final : public StoreSession {
+public:
+    MemorySession(RegistryModel& model, bool failCommit) : m_store(model), m_failCommit(failCommit) {}
+
+    bool keyExists(std::string_view path) override { return m_store.keyExists(path); }
+    bool openKey(std::string_view path, bool create) override { return m_store.openKey(path, create); }
+    bool valueExists(std::string_view name) override { return m_store.valueExists(name); }
+    std::int32_t readInteger(std::string_view name) override { return m_store.readInteger(name); }
+    std::string readString(std::string_view name) override { return m_store.readString(name); }
+    void writeInteger(std::string_view name, std::int32_t v) override { m_store.writeInteger(name, v); }
+    void writeString(std::string_view name, std::string_view v) override { m_store.writeString(name, v); }
+    void closeKey() override { m_store.closeKey(); }
+    void commit() override {
+        if (m_failCommit)
+            throw StoreError("disk full");
+    }
+
+private:
+    MemoryStore m_store;
+    bool m_failCommit;
 };
 
 /// Local ms on 2026-12-12 at the given time of day.

@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/Alerts.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FakeTray.h"
 #include "ui/BarFont.h"
 #include "ui/Unit1.h"
 
@@ -39,6 +41,18 @@ QAction* entry(const QMenu* menu, const QString& text) {
     return nullptr;
 }
 
+class RecordingPopup final : public PopupShower {
+public:
+    struct Shown {
+        std::string text;
+        int index;
+    };
+    std::vector<Shown> shown;
+    void popup_show(int, int, const std::string& text, int index, int, bool) override {
+        shown.push_back({text, index});
+    }
+};
+
 } // namespace
 
 class ClockBarTest : public QObject {
@@ -46,7 +60,23 @@ class ClockBarTest : public QObject {
 
     FakeClock m_clock;
     RecordingPageOpener m_pages;
+    FakeTray m_tray;
+    FakeSystemFacts m_facts;
+    RegistryModel m_registry;
+    bool m_failCommit = false;
+    std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
+
+    std::unique_ptr<TForm1> makeBar() {
+        return std::make_unique<TForm1>(BarServices{
+            m_clock, m_pages, m_tray, m_facts,
+            [this](Logger&, std::string_view) {
+                return std::make_unique<MemorySession>(m_registry, m_failCommit);
+            },
+            [this](const std::string& text) { m_errors.push_back(text); }, LocaleFacts{},
+            sampleLinks()});
+    }
+    static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
     template <class T = QWidget> T* child(const char* name) {
         T* found = m_bar->findChild<T*>(QString::fromLatin1(name));
@@ -72,7 +102,11 @@ private slots:
         m_clock.bias = 0;
         m_clock.zoneFails = false;
         m_pages.opened.clear();
-        m_bar = std::make_unique<TForm1>(BarServices{m_clock, m_pages, LocaleFacts{}, sampleLinks()});
+        m_registry = RegistryModel{};
+        m_failCommit = false;
+        m_errors.clear();
+        m_tray.available = true;
+        m_bar = makeBar();
     }
     void cleanup() { m_bar.reset(); }
 
@@ -288,6 +322,96 @@ private slots:
         QCOMPARE(tool.count(), 2);
         QCOMPARE(tool[0][0].value<ToolWindow>(), ToolWindow::ClockSync);
         QCOMPARE(tool[1][0].value<ToolWindow>(), ToolWindow::APCalculator);
+    }
+
+    void storedSettingsShapeTheBar() {
+        m_registry.setInteger(key("left"), "left", 300);
+        m_registry.setInteger(key("top"), "top", 200);
+        m_registry.setInteger(key("state"), "state", 1);
+        m_registry.setInteger(key("display_clks"), "display_clks", 8191);
+        m_bar = makeBar();
+        QVERIFY(m_bar->inBarMode());
+        QCOMPARE(m_bar->pos(), QPoint(300, 200));
+        QCOMPARE(m_bar->width(), 575);
+        QVERIFY(logLines().last().endsWith(QStringLiteral("form1.create : Create End")));
+        m_bar->show();
+        QVERIFY(logLines().contains(QStringLiteral("[12:00:00.0]: form1.show : First Start")));
+        QCOMPARE(m_bar->pos(), QPoint(300, 200));
+    }
+
+    void positionOnNoScreenGoesBackToTheDesignedOne_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("shown");
+        QTest::addRow("far away") << QPoint(5000, 5000) << QPoint(208, 117);
+        QTest::addRow("left of every screen") << QPoint(-5000, 100) << QPoint(0, 100);
+        QTest::addRow("below every screen") << QPoint(10, 5000) << QPoint(208, 117);
+        QTest::addRow("on screen") << QPoint(400, 300) << QPoint(400, 300);
+    }
+    void positionOnNoScreenGoesBackToTheDesignedOne() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, shown);
+        m_registry.setInteger(key("left"), "left", stored.x());
+        m_registry.setInteger(key("top"), "top", stored.y());
+        m_bar = makeBar();
+        m_bar->show();
+        QCOMPARE(m_bar->pos(), shown);
+    }
+
+    void closingSavesEverySetting() {
+        m_bar->settings().popuplevel = 3;
+        m_bar->settings().play_sound = true;
+        m_bar->close();
+        QCOMPARE(m_registry.integer(key("popuplevel"), "popuplevel"), 3);
+        QCOMPARE(m_registry.integer(key("sound"), "play_sound"), 1);
+        QCOMPARE(m_registry.integer(key("state"), "state"), 0);
+        QCOMPARE(m_registry.integer(key("left"), "left"), 208);
+        QCOMPARE(m_registry.text(key("dstoffset"), "dstoffset"), std::optional<std::string>("00:00:00"));
+        QVERIFY(m_errors.empty());
+    }
+
+    void failedSaveIsLoggedAndShown() {
+        m_failCommit = true;
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_bar->close();
+        QCOMPARE(m_errors, std::vector<std::string>{kRegistryWriteErrorText});
+        QCOMPARE(logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(), 1);
+        QCOMPARE(closed.count(), 1); // the bar closes all the same
+    }
+
+    void approachingTickRaisesOnePopupPerBand() {
+        RecordingPopup popup;
+        m_bar->setPopup(&popup);
+        m_bar->settings().popuplevel = 4;
+        m_clock.local = localAt(12, 55, 0); // building in 30 min; planet, starbase, E-matter later
+        m_bar->Timer1Timer();
+        m_clock.advanceSeconds(1);
+        m_bar->Timer1Timer();
+        QCOMPARE(popup.shown.size(), 1u);
+        QCOMPARE(popup.shown[0].text, std::string("Building Tick in:\n\r00:30:00"));
+        QCOMPARE(popup.shown[0].index, 0);
+        QCOMPARE(m_bar->alertStates(), (std::array<std::int32_t, 4>{4, 0, 0, 0}));
+
+        m_bar->settings().popups_what = 0x0FF0; // building off: its state stays as it was
+        m_clock.local = localAt(13, 15, 0);
+        m_bar->Timer1Timer();
+        QCOMPARE(popup.shown.size(), 1u);
+        QCOMPARE(m_bar->alertStates()[0], 4);
+    }
+
+    void trayIconFollowsTheNearestTick() {
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        QCOMPARE(m_tray.tip, std::string("Click to restore"));
+        m_clock.local = localAt(13, 0, 0); // building in 25 min
+        m_bar->Timer1Timer();
+        QCOMPARE(m_tray.icon, TrayIcon::Green);
+        QVERIFY(m_tray.tip.rfind("B:00:25:00\n\rP:01:25:00", 0) == 0);
+        for (int i = 0; i < 3; ++i)
+            m_bar->akttimeClick();
+        QCOMPARE(m_tray.icons, 1);
+        QCOMPARE(m_tray.mostIcons, 1);
+        m_bar.reset();
+        QCOMPARE(m_tray.icons, 0);
     }
 
     void buttonsPopUpTheirMenus() {
