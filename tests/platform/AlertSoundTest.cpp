@@ -118,7 +118,6 @@ TEST_F(SonarSoundTest, UndecodableWaveRaisesOnEveryStart) {
     }
 }
 
-#ifdef DUDI_WITH_RESOURCES
 TEST_F(SonarSoundTest, ProgramClipLoadsFromTheResources) {
     SonarSound sound;
     ASSERT_TRUE(sound.hasClip());
@@ -126,7 +125,6 @@ TEST_F(SonarSoundTest, ProgramClipLoadsFromTheResources) {
     EXPECT_NO_THROW(sound.play());
     EXPECT_TRUE(sound.isPlaying());
 }
-#endif
 
 } // namespace
 

@@ -1,1 +1,0 @@
-target_sources(dudi_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BarStartup.cpp)

@@ -1,1 +1,0 @@
-target_sources(dudi_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SystemFacts.cpp)

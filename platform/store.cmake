@@ -1,5 +1,0 @@
-if(WIN32)
-  target_sources(dudi_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windows/WinRegistryStore.cpp)
-else()
-  target_sources(dudi_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/linux/RegFileStore.cpp)
-endif()

@@ -1,7 +1,0 @@
-add_executable(platform_alerts_tests ${CMAKE_CURRENT_LIST_DIR}/AlertSoundTest.cpp)
-target_link_libraries(platform_alerts_tests PRIVATE dudi_platform GTest::gtest)
-if(TARGET dudi_resources)
-  target_link_libraries(platform_alerts_tests PRIVATE dudi_resources)
-  target_compile_definitions(platform_alerts_tests PRIVATE DUDI_WITH_RESOURCES)
-endif()
-gtest_discover_tests(platform_alerts_tests)

@@ -1,8 +1,0 @@
-add_executable(bar_tray_tests ${CMAKE_CURRENT_LIST_DIR}/BarTrayTest.cpp)
-target_link_libraries(bar_tray_tests PRIVATE dudi_ui Qt6::Test)
-if(TARGET dudi_resources)
-  target_link_libraries(bar_tray_tests PRIVATE dudi_resources)
-endif()
-set_target_properties(bar_tray_tests PROPERTIES AUTOMOC ON)
-add_test(NAME bar_tray_tests COMMAND bar_tray_tests)
-set_tests_properties(bar_tray_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
