@@ -54,7 +54,9 @@ measure() {
     hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     xs_stop "$pid"
     awk -v n="$name" -v a="$t0" -v b="$t1" -v hz="$ticks" -v s="$seconds" -v kb="$hwm" \
-        'BEGIN { printf "%-12s %14.3f %16.4f %14.1f\n", n, a / hz, (b - a) / hz * 60 / s, kb / 1024 }'
+        'BEGIN {
+            printf "%-12s %14.3f %16.4f %14.1f\n", n, a / hz, (b - a) / hz * 60 / s, kb / 1024
+        }'
 }
 
 printf '%-12s %14s %16s %14s\n' program 'start-up CPU s' 'idle CPU s/min' 'peak RSS MiB'

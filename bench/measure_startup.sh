@@ -70,5 +70,6 @@ printf '%-12s %10s %8s %8s\n' program 'median ms' 'min ms' 'max ms'
 status=0
 measure dudiraridav "$XS_DUDI_TITLE" full "$dudi" || status=1
 measure bare_label "$XS_BARE_TITLE" none "$bare" || status=1
-echo "(${runs} runs each after one warm-up run, display $DISPLAY; times include up to 10 ms of polling)"
+echo "(${runs} runs each after one warm-up run, display $DISPLAY;" \
+    "times include up to 10 ms of polling)"
 exit $status

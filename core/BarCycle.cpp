@@ -17,11 +17,11 @@ CycleReadout computeCycle(LocalMs local, int biasMinutes, const TClockSettings& 
     out.utcText = timetext(utc);
 
     std::int64_t game = uncorrectedGameMs(utc);
-    try {
-        game = applyCorrection(game, settings.dstoffset, settings.negoff);
-    } catch (const ConvertError& e) {
-        out.offsetError = errorMessage("ERROR: ", e);
-    }
+    // Built rather than thrown: a bad offset repeats every second until it is mended.
+    if (const auto correction = parseTimeOfDay(settings.dstoffset))
+        game = applyCorrection(game, *correction, settings.negoff);
+    else
+        out.offsetError = errorMessage("ERROR: ", notATime(settings.dstoffset));
 
     const CountdownColours colours{settings.green, settings.yellow, settings.red, settings.black};
     const bool oldScheme = displayBit(settings.display_clks, DisplayBit::OldColours);

@@ -95,15 +95,14 @@ std::optional<int> parseTimeOfDay(std::string_view text) {
     return fields[0] * 3600 + fields[1] * 60 + fields[2];
 }
 
+ConvertError notATime(std::string_view text) {
+    return ConvertError("'" + std::string(text) + "' is not a valid time");
+}
+
 int timeOfDaySeconds(std::string_view text) {
     if (const auto seconds = parseTimeOfDay(text))
         return *seconds;
-    throw ConvertError("'" + std::string(text) + "' is not a valid time");
-}
-
-std::int64_t applyCorrection(std::int64_t gameMs, std::string_view dstoffset, bool negoff) {
-    const std::int64_t correction = std::int64_t{timeOfDaySeconds(dstoffset)} * kMsPerSecond;
-    return negoff ? gameMs - correction : gameMs + correction;
+    throw notATime(text);
 }
 
 const std::array<TickSchedule, kTickKinds>& tickSchedules() { return kSchedules; }

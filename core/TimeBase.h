@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppError.h"
 #include "core/ColourValue.h"
 
 namespace dudi {
@@ -28,6 +29,9 @@ std::optional<int> parseTimeOfDay(std::string_view text);
 /// Like parseTimeOfDay, but a text that does not read raises ConvertError.
 int timeOfDaySeconds(std::string_view text);
 
+/// The error of a text that is not a time of day.
+ConvertError notATime(std::string_view text);
+
 /// UTC from local time and the zone bias (minutes, UTC = local + bias).
 inline std::int64_t utcMs(LocalMs local, int biasMinutes) {
     return local + std::int64_t{biasMinutes} * 60 * kMsPerSecond;
@@ -36,8 +40,11 @@ inline std::int64_t utcMs(LocalMs local, int biasMinutes) {
 /// UTC minus one hour: the game time before the user's correction.
 inline std::int64_t uncorrectedGameMs(std::int64_t utc) { return utc - 3600 * kMsPerSecond; }
 
-/// Applies the user's correction offset; raises ConvertError when the text is not a time.
-std::int64_t applyCorrection(std::int64_t gameMs, std::string_view dstoffset, bool negoff);
+/// Applies a correction offset of the given seconds, subtracted when negoff is set.
+inline std::int64_t applyCorrection(std::int64_t gameMs, int correctionSeconds, bool negoff) {
+    const std::int64_t correction = std::int64_t{correctionSeconds} * kMsPerSecond;
+    return negoff ? gameMs - correction : gameMs + correction;
+}
 
 enum class TickKind { AP, Building, Planet, Starbase, EMatter, Monster };
 inline constexpr std::size_t kTickKinds = 6;

@@ -104,6 +104,8 @@ TForm1::TForm1(BarServices services, QWidget* parent)
 
     m_tray = std::make_unique<BarTray>(*this, m_services.tray, m_log, m_settings);
     m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts, m_services.locale);
+    for (const std::string& problem : m_services.links.problems)
+        debuglog("form1.create", "menu links, " + problem);
     m_timer->start(kCycleMs);
 }
 

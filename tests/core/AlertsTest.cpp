@@ -6,8 +6,11 @@
 
 #include "core/Alerts.h"
 #include "core/PopupCountdown.h"
+#include "tests/support/RecordingLog.h"
 
 using namespace dudi;
+
+using dudi::fakes::RecordingLog;
 
 namespace {
 
@@ -27,13 +30,6 @@ public:
     std::vector<ShowCall> calls;
 };
 
-class RecordingLog final : public Logger {
-public:
-    void debuglog(std::string_view location, std::string_view message) noexcept override {
-        lines.emplace_back(std::string(location) + " : " + std::string(message));
-    }
-    std::vector<std::string> lines;
-};
 
 struct Fixture {
     TClockSettings settings;

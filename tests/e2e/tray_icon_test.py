@@ -73,8 +73,11 @@ class TrayIconTest(e2e_case.EndToEndCase):
         s.wait_window(e2e_case.TITLE)
 
         def icons():
-            rects = {s.geometry(w) for w, width, height in s.children(tray)
-                     if width in ICON_SIZES and height in ICON_SIZES}
+            try:
+                rects = {s.geometry(w) for w, width, height in s.children(tray)
+                         if width in ICON_SIZES and height in ICON_SIZES}
+            except xsession.SessionError:
+                return None  # a window went away while we looked; look again
             return rects or None
 
         rects = xsession.poll("an icon embedded in the tray", icons)

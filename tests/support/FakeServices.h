@@ -12,7 +12,7 @@
 #include "platform/PageOpener.h"
 #include "platform/StoreSession.h"
 
-namespace dudi::testing {
+namespace dudi::fakes {
 
 class FakeClock final : public Clock {
 public:
@@ -72,4 +72,4 @@ constexpr LocalMs localAt(int h, int m, int s, int ms = 0) {
     return 20434LL * 86400 * 1000 + ((LocalMs{h} * 60 + m) * 60 + s) * 1000 + ms;
 }
 
-} // namespace dudi::testing
+} // namespace dudi::fakes

@@ -8,7 +8,7 @@
 #include "core/AppError.h"
 #include "platform/TrayService.h"
 
-namespace dudi::testing {
+namespace dudi::fakes {
 
 /// A notification area as naive as the platform's: every add() puts up another icon, and only
 /// the bar's own discipline keeps it at one.
@@ -54,4 +54,4 @@ public:
     void click(TrayClick c) const { clicked(c); }
 };
 
-} // namespace dudi::testing
+} // namespace dudi::fakes

@@ -13,7 +13,7 @@
 #include "ui/BarTray.h"
 
 using namespace dudi;
-using dudi::testing::FakeTray;
+using dudi::fakes::FakeTray;
 
 Q_DECLARE_METATYPE(dudi::TrayIcon)
 

@@ -13,7 +13,7 @@
 #include "ui/Unit1.h"
 
 using namespace dudi;
-using namespace dudi::testing;
+using namespace dudi::fakes;
 
 namespace {
 

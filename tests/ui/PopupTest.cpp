@@ -12,9 +12,12 @@
 
 #include "core/AppError.h"
 #include "platform/AlertSound.h"
+#include "tests/support/RecordingLog.h"
 #include "ui/Unit3_popup.h"
 
 using namespace dudi;
+
+using dudi::fakes::RecordingLog;
 
 namespace {
 
@@ -29,13 +32,6 @@ public:
     bool failing = false;
 };
 
-class ListLog final : public Logger {
-public:
-    void debuglog(std::string_view location, std::string_view message) noexcept override {
-        lines.emplace_back(std::string(location) + " : " + std::string(message));
-    }
-    std::vector<std::string> lines;
-};
 
 // Pictures as images, so that two pictures compare by their pixels.
 QImage pictureOf(const QLabel* label) {
@@ -50,7 +46,7 @@ class PopupTest : public QObject {
 private:
     TClockSettings settings;
     CountingSound sound;
-    ListLog log;
+    RecordingLog log;
     std::unique_ptr<TForm3> form;
 
     QLabel* msg() const { return form->findChild<QLabel*>(QStringLiteral("popup_msg")); }
