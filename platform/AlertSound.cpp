@@ -1,7 +1,8 @@
 #include "platform/AlertSound.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSoundEffect>
 
 #include "core/AppError.h"
 
@@ -25,37 +26,43 @@ bool isWaveImage(const QString& path) {
 
 } // namespace
 
-SonarSound::SonarSound(const QUrl& source) {
-    if (!isWaveImage(localPath(source)))
-        return;
-    m_effect = std::make_unique<QSoundEffect>();
-    // The effect loads in the background; a clip it cannot decode is remembered here so that
-    // each start reports it, since the effect itself forgets the error on the next play().
-    QObject::connect(m_effect.get(), &QSoundEffect::statusChanged, m_effect.get(), [this] {
-        if (m_effect->status() == QSoundEffect::Error)
-            m_failed = true;
-    });
-    m_effect->setSource(source);
+SonarSound::SonarSound(const QUrl& source, const QString& moduleDir)
+    : m_source(source), m_moduleDir(moduleDir), m_hasClip(isWaveImage(localPath(source))) {}
+
+SonarSound::~SonarSound() {
+    if (m_output)
+        m_close(m_output);
 }
 
-SonarSound::~SonarSound() = default;
+void SonarSound::openOutput() {
+    const QString dir = m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
+    m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
+    if (!m_module.load())
+        throw PlatformError("no audio output: " + m_module.errorString().toStdString());
+    const auto open = reinterpret_cast<DudiSoundOpenFn>(m_module.resolve("dudi_sound_open"));
+    m_play = reinterpret_cast<DudiSoundPlayFn>(m_module.resolve("dudi_sound_play"));
+    m_state = reinterpret_cast<DudiSoundStateFn>(m_module.resolve("dudi_sound_state"));
+    m_close = reinterpret_cast<DudiSoundCloseFn>(m_module.resolve("dudi_sound_close"));
+    if (!open || !m_play || !m_state || !m_close)
+        throw PlatformError("the audio output module " + m_module.fileName().toStdString() +
+                            " is not the program's");
+    m_output = open(m_source.toString().toUtf8().constData());
+}
 
 void SonarSound::play() {
-    if (!m_effect)
+    if (!m_hasClip)
         return;
-    if (m_failed || m_effect->status() == QSoundEffect::Error)
-        throw PlatformError("the alert sound " + m_effect->source().toString().toStdString() +
+    if (!m_output)
+        openOutput();
+    if (m_play(m_output) != 0)
+        throw PlatformError("the alert sound " + m_source.toString().toStdString() +
                             " cannot be played");
-    m_effect->stop();
-    m_effect->play();
 }
 
-bool SonarSound::isPlaying() const {
-    return m_effect && m_effect->isPlaying();
-}
+int SonarSound::state() const { return m_output ? m_state(m_output) : 0; }
 
-bool SonarSound::isLoading() const {
-    return m_effect && m_effect->status() == QSoundEffect::Loading;
-}
+bool SonarSound::isPlaying() const { return (state() & kSoundPlaying) != 0; }
+
+bool SonarSound::isLoading() const { return (state() & kSoundLoading) != 0; }
 
 } // namespace dudi

@@ -29,7 +29,7 @@ case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
     build
-    exec ./build/ui/dudiraridav
+    exec ./build/bin/dudiraridav
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"

@@ -74,9 +74,10 @@ protected:
 TEST_F(SonarSoundTest, PlayableClipStartsAndRestarts) {
     SonarSound sound(writeClip("sonar.wav", waveImage({})));
     ASSERT_TRUE(sound.hasClip());
+    EXPECT_FALSE(sound.isLoading()); // nothing is opened before the first start
+    EXPECT_NO_THROW(sound.play());
     settle(sound);
     ASSERT_FALSE(sound.isLoading());
-    EXPECT_NO_THROW(sound.play());
     EXPECT_TRUE(sound.isPlaying());
     EXPECT_NO_THROW(sound.play());
     EXPECT_TRUE(sound.isPlaying());
@@ -106,6 +107,7 @@ TEST_F(SonarSoundTest, UndecodableWaveRaisesOnEveryStart) {
     noChannels.channels = 0;
     SonarSound sound(writeClip("broken.wav", waveImage(noChannels)));
     ASSERT_TRUE(sound.hasClip());
+    EXPECT_NO_THROW(sound.play()); // the clip is read in after this first start
     settle(sound);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -118,11 +120,24 @@ TEST_F(SonarSoundTest, UndecodableWaveRaisesOnEveryStart) {
     }
 }
 
+TEST_F(SonarSoundTest, MissingAudioOutputIsAnErrorOnEachStart) {
+    SonarSound sound(writeClip("sonar.wav", waveImage({})), m_dir.filePath("no-such-folder"));
+    ASSERT_TRUE(sound.hasClip());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            sound.play();
+            ADD_FAILURE() << "no error on start " << attempt;
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find("no audio output"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(SonarSoundTest, ProgramClipLoadsFromTheResources) {
     SonarSound sound;
     ASSERT_TRUE(sound.hasClip());
-    settle(sound);
     EXPECT_NO_THROW(sound.play());
+    settle(sound);
     EXPECT_TRUE(sound.isPlaying());
 }
 
