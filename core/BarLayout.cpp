@@ -7,9 +7,9 @@ namespace {
 
 // The display bit of each panel, in placement order.
 constexpr DisplayBit kPanelBits[kBarPanels] = {
-    DisplayBit::Time,     DisplayBit::Gmt,     DisplayBit::Ap,    DisplayBit::Building,
-    DisplayBit::Planet,   DisplayBit::Starbase, DisplayBit::EMatter, DisplayBit::Monster,
-    DisplayBit::Tools,    DisplayBit::News,    DisplayBit::Alliances, DisplayBit::Control,
+    DisplayBit::Time,   DisplayBit::Gmt,      DisplayBit::Ap,        DisplayBit::Building,
+    DisplayBit::Planet, DisplayBit::Starbase, DisplayBit::EMatter,   DisplayBit::Monster,
+    DisplayBit::Tools,  DisplayBit::News,     DisplayBit::Alliances, DisplayBit::Control,
 };
 
 } // namespace

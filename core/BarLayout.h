@@ -8,7 +8,20 @@
 namespace dudi {
 
 /// The bar's panels in placement order (monster sits after E-matter, before the buttons).
-enum class BarPanel { Time, Gmt, Ap, Building, Planet, Starbase, EMatter, Monster, Tools, News, Alliances, Control };
+enum class BarPanel {
+    Time,
+    Gmt,
+    Ap,
+    Building,
+    Planet,
+    Starbase,
+    EMatter,
+    Monster,
+    Tools,
+    News,
+    Alliances,
+    Control
+};
 inline constexpr std::size_t kBarPanels = 12;
 
 inline constexpr int kPanelWidths[kBarPanels] = {42, 84, 66, 58, 58, 58, 58, 58, 12, 12, 12, 26};

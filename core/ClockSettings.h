@@ -61,6 +61,8 @@ inline bool displayBit(std::int32_t displayClks, DisplayBit bit) {
 int popupGroup(std::int32_t popupsWhat, int k);
 
 /// Whether kind k may raise pop-ups.
-inline bool popupKindOn(std::int32_t popupsWhat, int k) { return popupGroup(popupsWhat, k) > 0; }
+inline bool popupKindOn(std::int32_t popupsWhat, int k) {
+    return popupGroup(popupsWhat, k) > 0;
+}
 
 } // namespace dudi

@@ -14,8 +14,12 @@ struct Rgb {
 inline constexpr ColourValue kSystemButtonFace = 0xFF00000F;
 inline constexpr ColourValue kSystemWindowText = 0xFF000008;
 
-inline constexpr bool isSystemColour(ColourValue v) { return (v >> 24) == 0xFF; }
-inline constexpr int systemColourIndex(ColourValue v) { return static_cast<int>(v & 0xFF); }
+inline constexpr bool isSystemColour(ColourValue v) {
+    return (v >> 24) == 0xFF;
+}
+inline constexpr int systemColourIndex(ColourValue v) {
+    return static_cast<int>(v & 0xFF);
+}
 
 /// The RGB part of a value; the top byte is ignored (a value with another top byte than
 /// 0x00 or 0xFF is shown by its low three bytes rather than refused).

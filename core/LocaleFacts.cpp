@@ -94,7 +94,8 @@ std::string formatTimeOfDay(const LocaleFacts& locale, long long secondsOfDay) {
                         ch = static_cast<char>(ch - 'A' + 'a');
             out += marker;
             // "AP" and "ap" are one marker token, as is a lone "A".
-            const std::size_t taken = i + 1 < format.size() && (format[i + 1] == 'P' || format[i + 1] == 'p') ? 2 : 1;
+            const std::size_t taken =
+                i + 1 < format.size() && (format[i + 1] == 'P' || format[i + 1] == 'p') ? 2 : 1;
             i += taken;
             continue;
         }

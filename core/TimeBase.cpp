@@ -10,10 +10,14 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-constexpr std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
+constexpr std::int64_t floorMod(std::int64_t a, std::int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
 // Whole seconds, a half second rounding up.
-constexpr std::int64_t roundedSeconds(std::int64_t ms) { return floorDiv(ms + 500, kMsPerSecond); }
+constexpr std::int64_t roundedSeconds(std::int64_t ms) {
+    return floorDiv(ms + 500, kMsPerSecond);
+}
 
 void appendTwoDigits(std::string& out, std::int64_t v) {
     out += static_cast<char>('0' + v / 10);
@@ -105,7 +109,9 @@ int timeOfDaySeconds(std::string_view text) {
     throw notATime(text);
 }
 
-const std::array<TickSchedule, kTickKinds>& tickSchedules() { return kSchedules; }
+const std::array<TickSchedule, kTickKinds>& tickSchedules() {
+    return kSchedules;
+}
 
 int countdown(TickKind kind, std::int64_t gameMs) {
     const std::int64_t g = roundedSeconds(gameMs);

@@ -38,7 +38,9 @@ inline std::int64_t utcMs(LocalMs local, int biasMinutes) {
 }
 
 /// UTC minus one hour: the game time before the user's correction.
-inline std::int64_t uncorrectedGameMs(std::int64_t utc) { return utc - 3600 * kMsPerSecond; }
+inline std::int64_t uncorrectedGameMs(std::int64_t utc) {
+    return utc - 3600 * kMsPerSecond;
+}
 
 /// Applies a correction offset of the given seconds, subtracted when negoff is set.
 inline std::int64_t applyCorrection(std::int64_t gameMs, int correctionSeconds, bool negoff) {

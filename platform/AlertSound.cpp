@@ -35,7 +35,8 @@ SonarSound::~SonarSound() {
 }
 
 void SonarSound::openOutput() {
-    const QString dir = m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
+    const QString dir =
+        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
     m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
     if (!m_module.load())
         throw PlatformError("no audio output: " + m_module.errorString().toStdString());
@@ -59,10 +60,16 @@ void SonarSound::play() {
                             " cannot be played");
 }
 
-int SonarSound::state() const { return m_output ? m_state(m_output) : 0; }
+int SonarSound::state() const {
+    return m_output ? m_state(m_output) : 0;
+}
 
-bool SonarSound::isPlaying() const { return (state() & kSoundPlaying) != 0; }
+bool SonarSound::isPlaying() const {
+    return (state() & kSoundPlaying) != 0;
+}
 
-bool SonarSound::isLoading() const { return (state() & kSoundLoading) != 0; }
+bool SonarSound::isLoading() const {
+    return (state() & kSoundLoading) != 0;
+}
 
 } // namespace dudi

@@ -6,7 +6,8 @@ QFont barFont() {
     // fontconfig lists the condensed face both under its own family and as a narrower
     // "DejaVu Sans"; asking for both keeps the narrow digits whichever name Qt matches.
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
-    font.setFamilies(QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStretch(QFont::SemiCondensed);
     font.setPixelSize(10);
     font.setStyleHint(QFont::SansSerif);

@@ -26,7 +26,8 @@ void addLinks(QMenu* menu, const std::vector<MenuLink>& links, const BarMenuActi
     for (const MenuLink& link : links) {
         QIcon icon;
         if (!link.picture.empty())
-            icon = QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(link.picture)));
+            icon =
+                QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(link.picture)));
         QAction* action = menu->addAction(icon, QString::fromStdString(link.caption));
         action->setToolTip(QString::fromStdString(link.address));
         QObject::connect(action, &QAction::triggered, menu,
@@ -54,7 +55,8 @@ QMenu* buildToolsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenu
     QMenu* menu = startMenu(parent, "toolspopup", "CloseMenu1", QStringLiteral("&Close Menu"));
     addLinks(menu, linksOf(links, LinkMenu::Tools, "site"), actions);
     menu->addSeparator();
-    addTool(menu, "APCalculator1", QStringLiteral("AP Calculator"), ToolWindow::APCalculator, actions);
+    addTool(menu, "APCalculator1", QStringLiteral("AP Calculator"), ToolWindow::APCalculator,
+            actions);
     addTool(menu, "AllianceFundParser1", QStringLiteral("Alliance Fund Parser"),
             ToolWindow::AllianceFundParser, actions);
     addTool(menu, "CloakingCalculator1", QStringLiteral("Cloaking Calculator"),

@@ -10,7 +10,13 @@ class QWidget;
 
 namespace dudi {
 
-enum class ToolWindow { APCalculator, AllianceFundParser, CloakingCalculator, OverskillCalculator, ClockSync };
+enum class ToolWindow {
+    APCalculator,
+    AllianceFundParser,
+    CloakingCalculator,
+    OverskillCalculator,
+    ClockSync
+};
 
 struct BarMenuActions {
     std::function<void(const std::string& address)> openLink;
@@ -19,6 +25,7 @@ struct BarMenuActions {
 
 QMenu* buildNewsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenuActions& actions);
 QMenu* buildToolsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenuActions& actions);
-QMenu* buildAlliancesMenu(QWidget* parent, const MenuLinksFile& links, const BarMenuActions& actions);
+QMenu* buildAlliancesMenu(QWidget* parent, const MenuLinksFile& links,
+                          const BarMenuActions& actions);
 
 } // namespace dudi

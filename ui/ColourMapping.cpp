@@ -10,17 +10,17 @@ struct SystemColourRole {
 
 // The Windows system colour numbers that have a counterpart in the desktop palette.
 constexpr SystemColourRole kSystemColours[] = {
-    {5, QPalette::Base},              // window background
-    {7, QPalette::WindowText},        // menu text
-    {8, QPalette::WindowText},        // window text
-    {13, QPalette::Highlight},        // selection
-    {14, QPalette::HighlightedText},  // selected text
-    {15, QPalette::Button},           // button face
-    {16, QPalette::Mid},              // button shadow
-    {18, QPalette::ButtonText},       // button text
-    {20, QPalette::Light},            // button highlight
-    {23, QPalette::ToolTipText},      // tip text
-    {24, QPalette::ToolTipBase},      // tip background
+    {5, QPalette::Base},             // window background
+    {7, QPalette::WindowText},       // menu text
+    {8, QPalette::WindowText},       // window text
+    {13, QPalette::Highlight},       // selection
+    {14, QPalette::HighlightedText}, // selected text
+    {15, QPalette::Button},          // button face
+    {16, QPalette::Mid},             // button shadow
+    {18, QPalette::ButtonText},      // button text
+    {20, QPalette::Light},           // button highlight
+    {23, QPalette::ToolTipText},     // tip text
+    {24, QPalette::ToolTipBase},     // tip background
 };
 
 } // namespace

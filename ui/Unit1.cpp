@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -57,7 +57,8 @@ void describe(QWidget* widget, const QString& hint) {
     widget->setAccessibleDescription(hint);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, const QFont& font) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
+                  const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
@@ -103,7 +104,8 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     m_tray = std::make_unique<BarTray>(*this, m_services.tray, m_log, m_settings);
-    m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts, m_services.locale);
+    m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts,
+                         m_services.locale);
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
     m_timer->start(kCycleMs);
@@ -118,12 +120,7 @@ void TForm1::buildPanels() {
     for (std::size_t i = 0; i < std::size(kClockPanels); ++i) {
         const PanelSpec& spec = kClockPanels[i];
         const QString hint = QString::fromLatin1(spec.hint);
-        auto* panel = new QFrame(this);
-        panel->setObjectName(QString::fromLatin1(spec.name));
-        panel->setFrameShape(QFrame::NoFrame);
-        panel->setAutoFillBackground(true);
-        panel->resize(kPanelWidths[i], kBarClientHeight);
-        panel->installEventFilter(this);
+        QFrame* panel = makePanel(i, spec.name);
         if (spec.captionName) {
             QLabel* caption = makeLabel(panel, spec.captionName, QString::fromLatin1(spec.caption),
                                         spec.captionX, bold);
@@ -131,12 +128,11 @@ void TForm1::buildPanels() {
             describe(caption, hint);
             caption->installEventFilter(this);
         }
-        QLabel* clock = makeLabel(panel, spec.clockName, QString::fromLatin1(kZeroClock),
-                                  spec.clockX, plain);
+        QLabel* clock =
+            makeLabel(panel, spec.clockName, QString::fromLatin1(kZeroClock), spec.clockX, plain);
         clock->setFixedSize(kClockLabelWidth, kBarClientHeight);
         describe(clock, hint);
         clock->installEventFilter(this);
-        m_panels[i] = panel;
         if (i == 0)
             m_akttime = clock;
         else if (i == 1)
@@ -158,24 +154,28 @@ QToolButton* TForm1::flatButton(QWidget* parent, const char* name, const QString
     return button;
 }
 
+QFrame* TForm1::makePanel(std::size_t index, const char* name) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setAutoFillBackground(true);
+    panel->resize(kPanelWidths[index], kBarClientHeight);
+    panel->installEventFilter(this);
+    m_panels[index] = panel;
+    return panel;
+}
+
 void TForm1::buildButtons() {
     const auto makeButtonPanel = [this](BarPanel which, const char* name) {
-        auto* panel = new QFrame(this);
-        panel->setObjectName(QString::fromLatin1(name));
-        panel->setFrameShape(QFrame::NoFrame);
-        panel->setAutoFillBackground(true);
-        panel->resize(kPanelWidths[static_cast<std::size_t>(which)], kBarClientHeight);
-        panel->installEventFilter(this);
-        m_panels[static_cast<std::size_t>(which)] = panel;
-        return panel;
+        return makePanel(static_cast<std::size_t>(which), name);
     };
     QToolButton* tools = flatButton(makeButtonPanel(BarPanel::Tools, "pan_tools"), "Tool_korvan",
                                     QStringLiteral("T"), QStringLiteral("Tools"), 0, 12);
     QToolButton* news = flatButton(makeButtonPanel(BarPanel::News, "pan_news"), "SpeedButton5",
                                    QStringLiteral("N"), QStringLiteral("News"), 0, 12);
-    QToolButton* allys = flatButton(makeButtonPanel(BarPanel::Alliances, "pan_allys"),
-                                    "SpeedButton3", QStringLiteral("A"), QStringLiteral("Alliances"),
-                                    0, 12);
+    QToolButton* allys =
+        flatButton(makeButtonPanel(BarPanel::Alliances, "pan_allys"), "SpeedButton3",
+                   QStringLiteral("A"), QStringLiteral("Alliances"), 0, 12);
     QFrame* control = makeButtonPanel(BarPanel::Control, "pan_control");
     QToolButton* minimise =
         flatButton(control, "SpeedButton1", QStringLiteral("-"), QStringLiteral("Minimize"), 0, 13);
@@ -184,8 +184,8 @@ void TForm1::buildButtons() {
     minimise->setFont(barBoldFont());
     close->setFont(barBoldFont());
 
-    m_optbtn = flatButton(this, "optbtn", QString(), QStringLiteral("show options"), 0,
-                          kOptButtonWidth);
+    m_optbtn =
+        flatButton(this, "optbtn", QString(), QStringLiteral("show options"), 0, kOptButtonWidth);
     m_optbtn->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
     m_optbtn->setIconSize(QSize(12, 12));
 
@@ -207,7 +207,9 @@ void TForm1::buildMenus() {
     m_allypopup = buildAlliancesMenu(this, m_services.links, actions);
 }
 
-void TForm1::showMenuAtCursor(QMenu* menu) { menu->popup(QCursor::pos()); }
+void TForm1::showMenuAtCursor(QMenu* menu) {
+    menu->popup(QCursor::pos());
+}
 
 std::unique_ptr<SettingsStore> TForm1::openLoadStore(std::string_view location) {
     return m_services.openStore(m_log, location);
@@ -221,9 +223,9 @@ void TForm1::placeAt(int left, int top) {
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
     const QRect wanted(left, top, width(), height());
     const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool seen = screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&](QScreen* s) {
-                          return s->geometry().intersects(wanted);
-                      });
+    const bool seen = screens.isEmpty() ||
+                      std::any_of(screens.begin(), screens.end(),
+                                  [&](QScreen* s) { return s->geometry().intersects(wanted); });
     if (seen) {
         move(left, top);
         return;
@@ -274,7 +276,8 @@ void TForm1::showReadout(const CycleReadout& readout) {
 }
 
 void TForm1::scheduleNextCycle() {
-    const auto intoSecond = static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
+    const auto intoSecond =
+        static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
     m_timer->start(kCycleMs - intoSecond + kAfterSecondMs);
 }
 
@@ -387,7 +390,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     m_closing = true;
     m_timer->stop();
-    const SaveOutcome saved = m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
+    const SaveOutcome saved =
+        m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
     if (saved == SaveOutcome::Failed)
         m_services.showError(kRegistryWriteErrorText);
     m_tray->hideTNAicon();

@@ -106,6 +106,7 @@ private:
 
     std::unique_ptr<SettingsStore> openLoadStore(std::string_view location);
     void raiseAlerts(const CycleReadout& readout);
+    QFrame* makePanel(std::size_t index, const char* name);
     void buildPanels();
     void buildButtons();
     void buildMenus();

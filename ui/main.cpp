@@ -31,8 +31,7 @@ int main(int argc, char* argv[]) {
     dudi::SonarSound sonar;
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
-    dudi::TForm1 bar({*clock, pages, *tray, *facts,
-                      &dudi::openSettingsStore,
+    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore,
                       [](const std::string& text) {
                           QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
                                                 QString::fromStdString(text));

@@ -18,6 +18,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<Clock> makeSystemClock() { return std::make_unique<QtClock>(); }
+std::unique_ptr<Clock> makeSystemClock() {
+    return std::make_unique<QtClock>();
+}
 
 } // namespace dudi

@@ -40,6 +40,8 @@ Q_DECL_EXPORT int dudi_sound_state(const DudiSoundOutput* output) {
     return state;
 }
 
-Q_DECL_EXPORT void dudi_sound_close(DudiSoundOutput* output) { delete output; }
+Q_DECL_EXPORT void dudi_sound_close(DudiSoundOutput* output) {
+    delete output;
+}
 
 } // extern "C"

@@ -38,6 +38,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<Clock> makeSystemClock() { return std::make_unique<WinClock>(); }
+std::unique_ptr<Clock> makeSystemClock() {
+    return std::make_unique<WinClock>();
+}
 
 } // namespace dudi

@@ -30,7 +30,6 @@ public:
     std::vector<ShowCall> calls;
 };
 
-
 struct Fixture {
     TClockSettings settings;
     RecordingPopup popup;

@@ -206,8 +206,7 @@ TEST(BarStartupCreate, FirstStartLogsAllLinesWithDefaults) {
             "[T]: Settings.info: : clock_alpha_val: 255", "[T]: Settings.info: : play_sound: 0",
             "[T]: form1.create : Create End"));
     EXPECT_EQ(h.bar.text, std::string(kDesignedCaption) + "1.5.8");
-    EXPECT_THAT(h.bar.trace,
-                ElementsAre("clearOnTopFlag", "arrange_bar", "clearAlertStates"));
+    EXPECT_THAT(h.bar.trace, ElementsAre("clearOnTopFlag", "arrange_bar", "clearAlertStates"));
     EXPECT_FALSE(h.bar.barMode);
     EXPECT_FALSE(h.bar.topmost);
     EXPECT_TRUE(h.startup.firstShowPending());

@@ -60,8 +60,8 @@ TEST(Settings, DefaultsAndPopupGroups) {
     s.display_clks = 5;
     s.dstoffset = "x";
     setDefaults(s);
-    EXPECT_TRUE(s.negoff);      // set by creation, not by the defaults
-    EXPECT_FALSE(s.debg_mode);  // likewise
+    EXPECT_TRUE(s.negoff);     // set by creation, not by the defaults
+    EXPECT_FALSE(s.debg_mode); // likewise
     EXPECT_EQ(s.display_clks, 63);
     EXPECT_EQ(s.dstoffset, "00:00:00");
     EXPECT_EQ(s.popups_what, 0xFFFF);
@@ -71,14 +71,19 @@ TEST(Settings, DefaultsAndPopupGroups) {
         std::int32_t what;
         std::array<bool, 4> on;
     } cases[] = {
-        {0xFFFF, {true, true, true, true}},     {0x0F0F, {true, false, true, false}},
-        {0x1111, {true, true, true, true}},     {0, {false, false, false, false}},
-        {-1, {false, false, false, false}},     {-65535, {false, false, false, false}},
-        {0x10000, {false, false, false, false}}, {static_cast<std::int32_t>(0x7FFFFFFF), {true, true, true, true}},
+        {0xFFFF, {true, true, true, true}},
+        {0x0F0F, {true, false, true, false}},
+        {0x1111, {true, true, true, true}},
+        {0, {false, false, false, false}},
+        {-1, {false, false, false, false}},
+        {-65535, {false, false, false, false}},
+        {0x10000, {false, false, false, false}},
+        {static_cast<std::int32_t>(0x7FFFFFFF), {true, true, true, true}},
     };
     for (const Case& c : cases)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(popupKindOn(c.what, k), c.on[static_cast<std::size_t>(k)]) << c.what << " kind " << k;
+            EXPECT_EQ(popupKindOn(c.what, k), c.on[static_cast<std::size_t>(k)])
+                << c.what << " kind " << k;
 }
 
 TEST(LocaleFacts, TimeOfDayIn24And12HourFormats) {
@@ -94,9 +99,12 @@ TEST(LocaleFacts, TimeOfDayIn24And12HourFormats) {
         long long seconds;
         const char* text;
     } cases[] = {
-        {&iso, 14 * 3600 + 3 * 60 + 7, "14:03:07"}, {&iso, 1800, "00:30:00"},
-        {&us, 14 * 3600 + 3 * 60 + 7, "2:03:07 PM"}, {&us, 1800, "12:30:00 AM"},
-        {&us, 12 * 3600, "12:00:00 PM"},             {&marker_first, 3600, "AM 1:00:00"},
+        {&iso, 14 * 3600 + 3 * 60 + 7, "14:03:07"},
+        {&iso, 1800, "00:30:00"},
+        {&us, 14 * 3600 + 3 * 60 + 7, "2:03:07 PM"},
+        {&us, 1800, "12:30:00 AM"},
+        {&us, 12 * 3600, "12:00:00 PM"},
+        {&marker_first, 3600, "AM 1:00:00"},
         {&german, 86400 + 5, "00:00:05"},
     };
     for (const Case& c : cases)
@@ -115,15 +123,14 @@ TEST(LocaleFacts, ShortDate) {
 }
 
 TEST(MenuLinks, ReadsLinksAndRefusesWhatIsNotAWebAddress) {
-    const MenuLinksFile file = parseMenuLinks(
-        "# comment\n"
-        "news\t-\tDaily\thttps://example.org/daily\tnews1\r\n"
-        "\n"
-        "tools\tmaps\tMap\thttp://example.org/map\n"
-        "tools\tmaps\tLocal\tfile:///etc/passwd\n"
-        "alliances\t-\tProgram\tcmd.exe\n"
-        "weather\t-\tX\thttps://example.org/x\n"
-        "news\t-\tshort\n");
+    const MenuLinksFile file = parseMenuLinks("# comment\n"
+                                              "news\t-\tDaily\thttps://example.org/daily\tnews1\r\n"
+                                              "\n"
+                                              "tools\tmaps\tMap\thttp://example.org/map\n"
+                                              "tools\tmaps\tLocal\tfile:///etc/passwd\n"
+                                              "alliances\t-\tProgram\tcmd.exe\n"
+                                              "weather\t-\tX\thttps://example.org/x\n"
+                                              "news\t-\tshort\n");
     ASSERT_EQ(file.links.size(), 2u);
     EXPECT_EQ(file.links[0].menu, LinkMenu::News);
     EXPECT_EQ(file.links[0].picture, "news1");

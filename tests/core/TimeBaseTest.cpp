@@ -15,7 +15,9 @@ constexpr std::int64_t hms(int h, int m, int s, int ms = 0) {
 // A local instant on 2026-12-12 (days since the epoch), so the arithmetic runs on real values.
 constexpr std::int64_t kDay = 20434LL * 86400 * 1000;
 
-TClockSettings defaults() { return TClockSettings{}; }
+TClockSettings defaults() {
+    return TClockSettings{};
+}
 
 // The cycle at a UTC time of day, in a zone one hour east of Greenwich.
 CycleReadout atUtc(std::int64_t utcOfDay, const TClockSettings& settings = defaults()) {
@@ -43,8 +45,8 @@ TEST(TimeOfDay, ReadsOnlyTimesOfTheDay) {
     EXPECT_EQ(parseTimeOfDay("1:00:00"), 3600);
     EXPECT_EQ(parseTimeOfDay("01:30"), 5400);
     EXPECT_EQ(parseTimeOfDay("23:59:59"), 86399);
-    for (const char* bad : {"25:00:00", "24:00:00", "00:60:00", "00:00:60", "abc", "", "1", "1:",
-                            "1:2:3:4", "-1:00:00", "01:00:00x", "1::00", "123:00"})
+    for (const char* bad : {"25:00:00", "24:00:00", "00:60:00", "00:00:60", "abc", "", "1",
+                            "1:", "1:2:3:4", "-1:00:00", "01:00:00x", "1::00", "123:00"})
         EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << bad;
     EXPECT_THROW(timeOfDaySeconds("letters"), ConvertError);
 }
@@ -52,7 +54,8 @@ TEST(TimeOfDay, ReadsOnlyTimesOfTheDay) {
 TEST(TickSchedule, CountdownsAtKnownTimes) {
     struct Case {
         std::int64_t utc;
-        std::array<const char*, kTickKinds> texts; // AP, building, planet, starbase, E-matter, monster
+        std::array<const char*, kTickKinds>
+            texts; // AP, building, planet, starbase, E-matter, monster
     } cases[] = {
         {hms(12, 0, 0), {"00:06:00", "01:25:00", "02:25:00", "00:25:00", "00:31:00", "00:08:00"}},
         {hms(1, 24, 59), {"00:05:01", "00:00:01", "01:00:01", "02:00:01", "00:06:01", "00:01:01"}},
@@ -136,9 +139,10 @@ TEST(TimeColour, BandsAndTheOldScheme) {
         bool old;
         ColourValue colour;
     } cases[] = {
-        {60, ap, false, 4},     {59, ap, false, 1},     {30, ap, false, 1},   {29, ap, false, 2},
-        {15, ap, false, 2},     {14, ap, false, 3},     {1, ap, false, 3},    {15, ap, true, 4},
-        {14, ap, true, 3},      {59, ap, true, 4},      {1800, tick, false, 4}, {1799, tick, false, 1},
+        {60, ap, false, 4},     {59, ap, false, 1},     {30, ap, false, 1},
+        {29, ap, false, 2},     {15, ap, false, 2},     {14, ap, false, 3},
+        {1, ap, false, 3},      {15, ap, true, 4},      {14, ap, true, 3},
+        {59, ap, true, 4},      {1800, tick, false, 4}, {1799, tick, false, 1},
         {1200, tick, false, 1}, {1199, tick, false, 2}, {599, tick, false, 3},
     };
     for (const Case& k : cases)
@@ -149,8 +153,8 @@ TEST(TimeColour, CycleUsesTheSettingsColours) {
     TClockSettings s = defaults();
     s.display_clks |= 1 << 10; // old scheme
     const CycleReadout r = atUtc(hms(1, 24, 50), s);
-    EXPECT_EQ(r.colours[1], s.red);     // building, 10 s left
-    EXPECT_EQ(r.colours[2], s.black);   // planet, an hour away
+    EXPECT_EQ(r.colours[1], s.red);                        // building, 10 s left
+    EXPECT_EQ(r.colours[2], s.black);                      // planet, an hour away
     EXPECT_EQ(atUtc(hms(1, 29, 50), s).colours[0], s.red); // AP, 10 s left
 }
 

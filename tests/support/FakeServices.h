@@ -47,15 +47,22 @@ public:
 /// made to fail as a full disk would.
 class MemorySession final : public StoreSession {
 public:
-    MemorySession(RegistryModel& model, bool failCommit) : m_store(model), m_failCommit(failCommit) {}
+    MemorySession(RegistryModel& model, bool failCommit)
+        : m_store(model), m_failCommit(failCommit) {}
 
     bool keyExists(std::string_view path) override { return m_store.keyExists(path); }
-    bool openKey(std::string_view path, bool create) override { return m_store.openKey(path, create); }
+    bool openKey(std::string_view path, bool create) override {
+        return m_store.openKey(path, create);
+    }
     bool valueExists(std::string_view name) override { return m_store.valueExists(name); }
     std::int32_t readInteger(std::string_view name) override { return m_store.readInteger(name); }
     std::string readString(std::string_view name) override { return m_store.readString(name); }
-    void writeInteger(std::string_view name, std::int32_t v) override { m_store.writeInteger(name, v); }
-    void writeString(std::string_view name, std::string_view v) override { m_store.writeString(name, v); }
+    void writeInteger(std::string_view name, std::int32_t v) override {
+        m_store.writeInteger(name, v);
+    }
+    void writeString(std::string_view name, std::string_view v) override {
+        m_store.writeString(name, v);
+    }
     void closeKey() override { m_store.closeKey(); }
     void commit() override {
         if (m_failCommit)

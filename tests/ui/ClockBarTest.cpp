@@ -68,13 +68,13 @@ class ClockBarTest : public QObject {
     std::unique_ptr<TForm1> m_bar;
 
     std::unique_ptr<TForm1> makeBar() {
-        return std::make_unique<TForm1>(BarServices{
-            m_clock, m_pages, m_tray, m_facts,
-            [this](Logger&, std::string_view) {
-                return std::make_unique<MemorySession>(m_registry, m_failCommit);
-            },
-            [this](const std::string& text) { m_errors.push_back(text); }, LocaleFacts{},
-            sampleLinks()});
+        return std::make_unique<TForm1>(
+            BarServices{m_clock, m_pages, m_tray, m_facts,
+                        [this](Logger&, std::string_view) {
+                            return std::make_unique<MemorySession>(m_registry, m_failCommit);
+                        },
+                        [this](const std::string& text) { m_errors.push_back(text); },
+                        LocaleFacts{}, sampleLinks()});
     }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
@@ -112,7 +112,8 @@ private slots:
 
     void clockTextFitsItsLabel() {
         const QFont font = barFont();
-        QVERIFY2(QFontMetrics(font).horizontalAdvance(QStringLiteral("00:00:00")) <= kClockLabelWidth,
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(QStringLiteral("00:00:00")) <=
+                     kClockLabelWidth,
                  qPrintable(QFontInfo(font).family()));
         QVERIFY(QFontMetrics(barBoldFont()).horizontalAdvance(QStringLiteral("GMT:")) <= 34);
     }
@@ -122,10 +123,12 @@ private slots:
         QCOMPARE(m_bar->pos(), QPoint(208, 117));
         QCOMPARE(m_bar->size(), QSize(390, 15));
         QCOMPARE(text("akttime"), QStringLiteral("00:00:00"));
-        QCOMPARE(child("nextbuildingtick")->toolTip(), QStringLiteral("Time to next building tick"));
+        QCOMPARE(child("nextbuildingtick")->toolTip(),
+                 QStringLiteral("Time to next building tick"));
         QCOMPARE(child("Label2")->toolTip(), QStringLiteral("GMT(UTC) Time"));
         QCOMPARE(child("optbtn")->toolTip(), QStringLiteral("show options"));
-        QCOMPARE(child("nextsbtick")->accessibleDescription(), QStringLiteral("time to next Starbase tick"));
+        QCOMPARE(child("nextsbtick")->accessibleDescription(),
+                 QStringLiteral("time to next Starbase tick"));
     }
 
     void layout_data() {
@@ -134,14 +137,16 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QList<int>>("xs");
         QTest::addRow("default") << 63 << 390
-            << QStringList{"pan_time", "pan_gmt", "pan_ap", "pan_build", "pan_plan", "pan_sb", "optbtn"}
-            << QList<int>{0, 43, 128, 195, 254, 313, 374};
-        QTest::addRow("bits 0-12") << 8191 << 575
-            << QStringList{"pan_em", "pan_monster", "pan_tools", "pan_news", "pan_allys", "optbtn", "pan_control"}
+                                 << QStringList{"pan_time", "pan_gmt", "pan_ap", "pan_build",
+                                                "pan_plan", "pan_sb",  "optbtn"}
+                                 << QList<int>{0, 43, 128, 195, 254, 313, 374};
+        QTest::addRow("bits 0-12")
+            << 8191 << 575 << QStringList{"pan_em",    "pan_monster", "pan_tools",  "pan_news",
+                                          "pan_allys", "optbtn",      "pan_control"}
             << QList<int>{372, 431, 490, 503, 516, 531, 547};
         QTest::addRow("none") << 0 << 18 << QStringList{"optbtn"} << QList<int>{2};
-        QTest::addRow("every bit") << -1 << 575 << QStringList{"pan_monster", "pan_control"}
-                                   << QList<int>{431, 547};
+        QTest::addRow("every bit")
+            << -1 << 575 << QStringList{"pan_monster", "pan_control"} << QList<int>{431, 547};
     }
     void layout() {
         QFETCH(int, clks);
@@ -176,7 +181,7 @@ private slots:
         QCOMPARE(text("nextmonstertick"), QStringLiteral("00:01:10"));
         QCOMPARE(textColour("nextbuildingtick"), QColor(255, 0, 0));
         QCOMPARE(textColour("nextplanettick"), textColour("Label1")); // far away: normal text
-        QCOMPARE(textColour("nextemtick"), QColor(255, 0, 0)); // 6 min: below ten minutes
+        QCOMPARE(textColour("nextemtick"), QColor(255, 0, 0));        // 6 min: below ten minutes
 
         m_clock.local = localAt(14, 25, 0);
         m_bar->Timer1Timer();
@@ -225,7 +230,8 @@ private slots:
         const QString building = text("nextbuildingtick");
         m_clock.advanceSeconds(1);
         m_bar->Timer1Timer();
-        const QStringList lines = logLines().filter(QStringLiteral("form1.timer1timer E01 : ERROR: ConvertError | "));
+        const QStringList lines =
+            logLines().filter(QStringLiteral("form1.timer1timer E01 : ERROR: ConvertError | "));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(building, QStringLiteral("01:25:00")); // no correction
         QVERIFY(lines[0].startsWith(QStringLiteral("[12:00:00.0]: ")));
@@ -236,7 +242,10 @@ private slots:
         m_clock.bias = -60;
         m_bar->Timer1Timer();
         QCOMPARE(text("gmttime"), text("akttime"));
-        QCOMPARE(logLines().filter(QStringLiteral("form1.timezonedelta : ERROR: PlatformError | ")).size(), 1);
+        QCOMPARE(logLines()
+                     .filter(QStringLiteral("form1.timezonedelta : ERROR: PlatformError | "))
+                     .size(),
+                 1);
     }
 
     void translucency_data() {
@@ -303,18 +312,20 @@ private slots:
     void menusInOrderOpenTheirPages() {
         const auto* tools = child<QMenu>("toolspopup");
         QCOMPARE(entries(tools),
-                 (QStringList{"&Close Menu", "-", "Game", "-", "AP Calculator", "Alliance Fund Parser",
-                              "Cloaking Calculator", "Overskill Calculator", "-", "Map", "-", "Wiki",
-                              "Clock Sync"}));
-        QCOMPARE(entries(child<QMenu>("newspopup")), (QStringList{"&Close Menu", "-", "News One", "News Two"}));
+                 (QStringList{"&Close Menu", "-", "Game", "-", "AP Calculator",
+                              "Alliance Fund Parser", "Cloaking Calculator", "Overskill Calculator",
+                              "-", "Map", "-", "Wiki", "Clock Sync"}));
+        QCOMPARE(entries(child<QMenu>("newspopup")),
+                 (QStringList{"&Close Menu", "-", "News One", "News Two"}));
         QCOMPARE(entries(child<QMenu>("allypopup")), (QStringList{"Close Menu", "-", "Ally"}));
 
         child<QAction>("Close1")->trigger();
         entry(child<QMenu>("newspopup"), QStringLiteral("News Two"))->trigger();
         entry(tools, QStringLiteral("Map"))->trigger();
         entry(child<QMenu>("allypopup"), QStringLiteral("Ally"))->trigger();
-        QCOMPARE(m_pages.opened, (std::vector<std::string>{"https://example.org/n2", "https://example.org/map",
-                                                           "https://example.org/ally"}));
+        QCOMPARE(m_pages.opened,
+                 (std::vector<std::string>{"https://example.org/n2", "https://example.org/map",
+                                           "https://example.org/ally"}));
 
         QSignalSpy tool(m_bar.get(), &TForm1::toolRequested);
         child<QAction>("ClockSync1")->trigger();
@@ -365,7 +376,8 @@ private slots:
         QCOMPARE(m_registry.integer(key("sound"), "play_sound"), 1);
         QCOMPARE(m_registry.integer(key("state"), "state"), 0);
         QCOMPARE(m_registry.integer(key("left"), "left"), 208);
-        QCOMPARE(m_registry.text(key("dstoffset"), "dstoffset"), std::optional<std::string>("00:00:00"));
+        QCOMPARE(m_registry.text(key("dstoffset"), "dstoffset"),
+                 std::optional<std::string>("00:00:00"));
         QVERIFY(m_errors.empty());
     }
 
@@ -374,7 +386,9 @@ private slots:
         QSignalSpy closed(m_bar.get(), &TForm1::closed);
         m_bar->close();
         QCOMPARE(m_errors, std::vector<std::string>{kRegistryWriteErrorText});
-        QCOMPARE(logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(), 1);
+        QCOMPARE(
+            logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(),
+            1);
         QCOMPARE(closed.count(), 1); // the bar closes all the same
     }
 
@@ -418,8 +432,9 @@ private slots:
         m_bar->settings().display_clks = 8191;
         m_bar->arrange_bar();
         m_bar->show();
-        const std::pair<const char*, const char*> buttons[] = {
-            {"Tool_korvan", "toolspopup"}, {"SpeedButton5", "newspopup"}, {"SpeedButton3", "allypopup"}};
+        const std::pair<const char*, const char*> buttons[] = {{"Tool_korvan", "toolspopup"},
+                                                               {"SpeedButton5", "newspopup"},
+                                                               {"SpeedButton3", "allypopup"}};
         for (const auto& [button, menu] : buttons) {
             child<QToolButton>(button)->click();
             QTRY_VERIFY2(child<QMenu>(menu)->isVisible(), menu);

@@ -32,7 +32,6 @@ public:
     bool failing = false;
 };
 
-
 // Pictures as images, so that two pictures compare by their pixels.
 QImage pictureOf(const QLabel* label) {
     return label->pixmap().toImage();
