@@ -221,7 +221,9 @@ void TForm1::setCaption(const std::string& caption) {
 
 void TForm1::placeAt(int left, int top) {
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
-    const QRect wanted(left, top, width(), height());
+    // Before the first layout the bar has no width yet; the narrowest bar stands in for it.
+    const int narrowest = layoutBar(0).clientWidth;
+    const QRect wanted(left, top, std::max(width(), narrowest), kBarClientHeight);
     const QList<QScreen*> screens = QGuiApplication::screens();
     const bool seen = screens.isEmpty() ||
                       std::any_of(screens.begin(), screens.end(),

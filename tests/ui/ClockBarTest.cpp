@@ -195,6 +195,20 @@ private slots:
         QCOMPARE(textColour("nextemtick"), QColor(0, 128, 0));
     }
 
+    void countdownIsDrawnInItsColour() {
+        m_bar->show();
+        m_clock.local = localAt(13, 24, 50); // building 10 s away: red
+        m_bar->Timer1Timer();
+        const QImage drawn = child("nextbuildingtick")->grab().toImage();
+        int reddish = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                reddish += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        QVERIFY2(reddish > 10, qPrintable(QString::number(reddish)));
+    }
+
     void oldSchemeAndCustomColours() {
         m_bar->settings().display_clks = 63 | 1024;
         m_bar->settings().red = 0x00FF0000;   // blue, as 0x00BBGGRR
