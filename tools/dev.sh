@@ -22,13 +22,13 @@ install_missing() {
 
 build() {
     cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build
+    cmake --build build "$@"
 }
 
 case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
-    build
+    build --target dudiraridav
     exec ./build/bin/dudiraridav
     ;;
 test)
