@@ -1,5 +1,7 @@
 #include "ui/Unit4_About.h"
 
+#include "ui/ReadOnlyMemo.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -43,13 +45,9 @@ Tform4_aboutbox::Tform4_aboutbox(Tdebug_window& debugWindow, QWidget* parent)
     setWindowTitle(QStringLiteral("About:"));
     setFixedSize(416, 279);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleDescription(QStringLiteral("About Dudiraridav"));
-    Memo1->setGeometry(8, 8, 401, 241);
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1 =
+        makeReadOnlyMemo(this, "Memo1", QStringLiteral("About Dudiraridav"), QRect(8, 8, 401, 241));
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the history wraps
     Memo1->setPlainText(aboutText());
 
     Button1 = dialogButton(this, "Button1", QStringLiteral("Close"), 328, 75);

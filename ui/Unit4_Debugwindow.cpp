@@ -1,5 +1,7 @@
 #include "ui/Unit4_Debugwindow.h"
 
+#include "ui/ReadOnlyMemo.h"
+
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QStringList>
@@ -12,15 +14,10 @@ Tdebug_window::Tdebug_window(const DebugLog& log, QWidget* parent)
     setWindowTitle(QStringLiteral("debug_window"));
     setFixedSize(421, 310);
 
-    debug_text = new QPlainTextEdit(this);
-    debug_text->setObjectName(QStringLiteral("debug_text"));
-    debug_text->setAccessibleDescription(QStringLiteral("Debug log"));
-    debug_text->setGeometry(8, 8, 401, 289);
-    debug_text->setReadOnly(true);
+    // Log lines do not wrap; a long one can be scrolled to instead.
+    debug_text =
+        makeReadOnlyMemo(this, "debug_text", QStringLiteral("Debug log"), QRect(8, 8, 401, 289));
     debug_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    debug_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    debug_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    debug_text->clear();
 }
 
 void Tdebug_window::showEvent(QShowEvent* event) {
