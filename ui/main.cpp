@@ -1,6 +1,7 @@
 // Dudiraridav: a clock bar for the game's server ticks.
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 
 #include "platform/AlertSound.h"
@@ -16,6 +17,7 @@
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Debugwindow.h"
+#include "ui/WindowShowing.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -41,6 +43,13 @@ int main(int argc, char* argv[]) {
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
+
+    // The tool windows, each opened from its Tools menu entry.
+    QHash<dudi::ToolWindow, QWidget*> tools;
+    QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
+        if (QWidget* window = tools.value(tool))
+            dudi::showAndBringForward(window);
+    });
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.
