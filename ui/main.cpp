@@ -13,6 +13,7 @@
 #include "platform/SystemLocale.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
+#include "ui/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -20,6 +21,9 @@
 #include "ui/WindowShowing.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
