@@ -5,6 +5,7 @@
 
 #include "core/SyncTexts.h"
 #include "platform/SntpClient.h"
+#include "ui/BarFont.h"
 
 namespace dudi {
 namespace {
@@ -29,6 +30,8 @@ Tsyncfrm::Tsyncfrm(SntpClient& ntpclient, LocaleFacts locale,
     setWindowTitle(QStringLiteral("QTX Sync"));
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPosition);
+    // Narrow enough that the longest offset line, a 12-hour one, fits the 105-pixel label.
+    setFont(barFont());
 
     lbl = new QLabel(QStringLiteral("--:--:--"), this);
     lbl->setObjectName(QStringLiteral("lbl"));

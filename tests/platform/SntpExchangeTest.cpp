@@ -85,8 +85,7 @@ public:
                        .arg(m_dir.filePath(QStringLiteral("chronyd.pid")))
                        .toUtf8());
         file.close();
-        const QString chronyd = QStandardPaths::findExecutable(
-            QStringLiteral("chronyd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString chronyd = path();
         QStringList args{QStringLiteral("--bounding-set=-sys_time"),
                          QStringLiteral("--inh-caps=-sys_time"), chronyd, QStringLiteral("-x"),
                          QStringLiteral("-d")};
@@ -107,6 +106,11 @@ public:
 
     quint16 port = 0;
     bool ready = false;
+
+    static QString path() {
+        return QStandardPaths::findExecutable(
+            QStringLiteral("chronyd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    }
 
 private:
     // Sends plain requests until the server answers one, for up to five seconds.
@@ -187,6 +191,8 @@ protected:
 } // namespace
 
 TEST_F(SntpExchangeTest, ARealServerOnLoopbackFindsTheClockRightAndSetsItOnce) {
+    if (ChronyServer::path().isEmpty())
+        GTEST_SKIP() << "chronyd is not installed here (it would replace the time service)";
     ChronyServer chrony;
     ASSERT_TRUE(chrony.ready) << "chronyd did not answer on port " << chrony.port;
     ShiftedClock clock;
@@ -206,6 +212,8 @@ TEST_F(SntpExchangeTest, ARealServerOnLoopbackFindsTheClockRightAndSetsItOnce) {
 }
 
 TEST_F(SntpExchangeTest, ARealServerSeesAClockThreeSecondsBehind) {
+    if (ChronyServer::path().isEmpty())
+        GTEST_SKIP() << "chronyd is not installed here (it would replace the time service)";
     ChronyServer chrony;
     ASSERT_TRUE(chrony.ready) << "chronyd did not answer on port " << chrony.port;
     ShiftedClock clock(-3000);

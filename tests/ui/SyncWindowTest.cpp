@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,6 +74,9 @@ private slots:
         QCOMPARE(button()->geometry(), QRect(8, 16, 105, 25));
         QVERIFY(button()->isEnabled());
         QVERIFY(status().isEmpty());
+        // The longest line, a 12-hour one, still fits the label.
+        const QFontMetrics metrics(child<QLabel>("lbl")->font());
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Off: - 12:01:15 AM.004")) <= 105);
         QVERIFY(child<QLabel>("syncstatus")->geometry().top() >= 41);
         QVERIFY(m_window->rect().contains(child<QLabel>("syncstatus")->geometry()));
     }
