@@ -11,6 +11,7 @@ constexpr std::int64_t kMsPerDay = 86400 * 1000;
 
 constexpr std::array kFateTexts{
     std::pair{ClockFate::Waiting, "Asking the time server\u2026"},
+    std::pair{ClockFate::Setting, "Setting the clock\u2026"},
     std::pair{ClockFate::Set, "Clock set"},
     std::pair{ClockFate::NoPermission, "Clock not set: no permission"},
     std::pair{ClockFate::AutomaticSyncOn, "Clock not set: automatic time sync is on"},

@@ -20,6 +20,7 @@ std::string offsetText(const LocaleFacts& locale, std::int64_t offsetUs);
 /// What became of the computer's clock after a click on "Sync now!".
 enum class ClockFate {
     Waiting,              ///< the exchange runs
+    Setting,              ///< the answer is good; the system is asked to set the clock
     Set,                  ///< the clock was set
     NoPermission,         ///< the system refused: the user may not set the clock
     AutomaticSyncOn,      ///< the system keeps its own clock from a time server

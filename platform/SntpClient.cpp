@@ -11,10 +11,11 @@ SntpClient::~SntpClient() {
     cancel();
 }
 
-void SntpClient::synchronise(Done done) {
+void SntpClient::synchronise(Done done, Progress progress) {
     if (busy())
         return;
     m_done = std::move(done);
+    m_progress = std::move(progress);
     m_exchange.run([this](const ExchangeResult& result) { exchanged(result); });
 }
 
@@ -22,6 +23,7 @@ void SntpClient::cancel() {
     m_exchange.cancel();
     ++*m_run;
     m_done = nullptr;
+    m_progress = nullptr;
 }
 
 void SntpClient::exchanged(const ExchangeResult& result) {
@@ -44,6 +46,8 @@ void SntpClient::exchanged(const ExchangeResult& result) {
     }
     const std::weak_ptr<unsigned> run = m_run;
     const unsigned thisRun = *m_run;
+    if (m_progress)
+        m_progress(ClockFate::Setting);
     m_setter.setClock({m.newLocalUs(), m.t4}, [this, run, thisRun](const ClockSetOutcome& o) {
         const std::shared_ptr<unsigned> current = run.lock();
         if (current && *current == thisRun)

@@ -29,10 +29,12 @@ public:
     SntpClient& operator=(const SntpClient&) = delete;
 
     using Done = std::function<void(const SyncReport&)>;
+    using Progress = std::function<void(ClockFate)>;
 
     /// One exchange, then the clock set if the reply is accepted; `done` is called once when
-    /// both are over. Ignored while one is still running.
-    void synchronise(Done done);
+    /// both are over, `progress` with Setting when the system is asked to set the clock (which
+    /// may ask the user first). Ignored while one is still running.
+    void synchronise(Done done, Progress progress = {});
     /// Abandons a running synchronisation; its `done` is not called.
     void cancel();
     bool busy() const { return static_cast<bool>(m_done); }
@@ -48,6 +50,7 @@ private:
     SntpExchange& m_exchange;
     ClockSetter& m_setter;
     Done m_done;
+    Progress m_progress;
     std::int64_t m_offsetUs = 0;
     std::int64_t m_delayUs = 0;
     // Answers that arrive after a cancel or after the client is gone find their run over.

@@ -62,7 +62,8 @@ void Tsyncfrm::SyncclockbtnClick() {
         return;
     Syncclockbtn->setEnabled(false);
     setStatus(text(clockFateText(ClockFate::Waiting)));
-    m_ntpclient.synchronise([this](const SyncReport& report) { synchronised(report); });
+    m_ntpclient.synchronise([this](const SyncReport& report) { synchronised(report); },
+                            [this](ClockFate fate) { setStatus(text(clockFateText(fate))); });
 }
 
 void Tsyncfrm::synchronised(const SyncReport& report) {

@@ -50,5 +50,6 @@ TEST(ClockFateText, SaysWhatBecameOfTheClock) {
     EXPECT_EQ(clockFateText(ClockFate::NotSet, "no time service"),
               "Clock not set: no time service");
     EXPECT_EQ(clockFateText(ClockFate::Failed, "Host not found"), "Failed: Host not found");
-    EXPECT_FALSE(clockFateText(ClockFate::Waiting).empty());
+    EXPECT_EQ(clockFateText(ClockFate::Waiting), "Asking the time server\u2026");
+    EXPECT_EQ(clockFateText(ClockFate::Setting), "Setting the clock\u2026");
 }

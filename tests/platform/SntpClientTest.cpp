@@ -95,6 +95,26 @@ TEST_F(SntpClientTest, OneSynchronisationAtATime) {
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(SntpClientTest, SettingTheClockIsAnnouncedBeforeTheSystemIsAsked) {
+    setter.answerLater = true;
+    std::vector<std::pair<ClockFate, std::size_t>> progress; // with the setter's calls so far
+    client.synchronise([this](const SyncReport& r) { reports.push_back(r); },
+                       [&](ClockFate f) { progress.emplace_back(f, setter.corrections.size()); });
+    exchange.answer(replyResult(1000));
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].first, ClockFate::Setting);
+    EXPECT_EQ(progress[0].second, 0u);
+    EXPECT_TRUE(reports.empty());
+    setter.answer();
+    EXPECT_EQ(reports.size(), 1u);
+
+    progress.clear();
+    client.synchronise([this](const SyncReport& r) { reports.push_back(r); },
+                       [&](ClockFate f) { progress.emplace_back(f, 0); });
+    exchange.answer(replyResult(1000, 2000, ReplyVerdict::Unsynchronised));
+    EXPECT_TRUE(progress.empty()); // a refused reply asks nothing of the system
+}
+
 TEST_F(SntpClientTest, ACancelledRunReportsNothingEvenWhenTheSetterAnswersLate) {
     setter.answerLater = true;
     sync();

@@ -150,6 +150,19 @@ private slots:
         QVERIFY(m_errors.isEmpty());
     }
 
+    void theStatusFollowsAnAnswerThatTakesAWhileToSet() {
+        setter().answerLater = true;
+        setter().outcome = {ClockFate::NoPermission, {}};
+        clickAndAnswer(replyResult(250'000));
+        QCOMPARE(status(), QString::fromStdString(clockFateText(ClockFate::Setting)));
+        QVERIFY(!button()->isEnabled());
+        QCOMPARE(offsetLine(), QStringLiteral("--:--:--"));
+        setter().answer();
+        QCOMPARE(status(), QStringLiteral("Clock not set: no permission"));
+        QCOMPARE(offsetLine(), QStringLiteral("Off: 00:00:00.250"));
+        QVERIFY(button()->isEnabled());
+    }
+
     void noReplyShowsTheLastOffset() {
         clickAndAnswer(ExchangeResult{});
         QCOMPARE(offsetLine(), QStringLiteral("Off: 00:00:00.000"));
