@@ -32,6 +32,7 @@ UdpSntpExchange::UdpSntpExchange(const Clock& clock, QString host, quint16 port,
                                  int receiveTimeoutMs, QObject* parent)
     : QObject(parent), m_clock(clock), m_host(std::move(host)), m_port(port) {
     m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait 5 % early
     m_timeout.setInterval(receiveTimeoutMs);
     connect(&m_timeout, &QTimer::timeout, this, [this] { finish({}); });
 }

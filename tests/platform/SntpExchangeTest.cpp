@@ -156,7 +156,7 @@ public:
         server.bind(QHostAddress(QString::fromLatin1(kLoopback)), 0);
         other.bind(QHostAddress(QString::fromLatin1(kLoopback)), 0);
         QObject::connect(&server, &QUdpSocket::readyRead, [this] {
-            while (server.hasPendingDatagrams()) {
+            while (server.state() == QAbstractSocket::BoundState && server.hasPendingDatagrams()) {
                 const QNetworkDatagram request = server.receiveDatagram();
                 ++requests;
                 m_script(*this, request);
