@@ -7,17 +7,58 @@ cd "$(dirname "$0")/.."
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3)
+test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
+               python3-dbusmock g++-mingw-w64-x86-64-posix wine wine64)
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+apt_updated=""
+apt_update_once() {
+    [[ -n $apt_updated ]] || apt-get update -qq
+    apt_updated=1
+}
 
 install_missing() {
     local missing=()
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        installed "$p" || missing+=("$p")
     done
     if ((${#missing[@]})); then
-        apt-get update -qq
+        apt_update_once
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+}
+
+# chrony serves time to the SNTP tests on loopback, started by the tests themselves. Its package
+# would start a daemon that keeps this machine's clock and would take the place of any other time
+# service, so it is installed only where it replaces nothing, its service kept from starting
+# during the install and disabled after it. Elsewhere the tests that need it are skipped.
+install_test_ntp_server() {
+    installed chrony && return
+    apt_update_once
+    local plan
+    plan=$(apt-get install -s -qq --no-install-recommends chrony)
+    if grep -q '^Remv' <<<"$plan"; then
+        echo "note: chrony would replace this machine's time service; its tests are skipped" >&2
+        return
+    fi
+    local own_policy=""
+    if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+        printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
+        chmod 755 /usr/sbin/policy-rc.d
+        own_policy=1
+    fi
+    local status=0
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chrony || status=$?
+    [[ -z $own_policy ]] || rm -f /usr/sbin/policy-rc.d
+    if [[ -d /run/systemd/system ]]; then
+        systemctl disable --now chrony.service >/dev/null 2>&1 || true
+    else
+        update-rc.d chrony disable >/dev/null 2>&1 || true
+    fi
+    return "$status"
 }
 
 build() {
@@ -33,6 +74,7 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_test_ntp_server
     build
     ctest --test-dir build --output-on-failure --timeout 300 -j2
     ;;

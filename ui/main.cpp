@@ -6,19 +6,23 @@
 
 #include "platform/AlertSound.h"
 #include "platform/Clock.h"
+#include "platform/ClockSetter.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
+#include "platform/SntpClient.h"
 #include "platform/StoreSession.h"
 #include "platform/SystemFacts.h"
 #include "platform/SystemLocale.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
+#include "platform/UdpSntpExchange.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
+#include "ui/syncunit.h"
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
@@ -35,6 +39,10 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<dudi::TrayService> tray = dudi::makeSystemTray();
     dudi::DesktopPageOpener pages;
     dudi::SonarSound sonar;
+    const std::unique_ptr<dudi::ClockSetter> clockSetter = dudi::makeSystemClockSetter();
+    dudi::UdpSntpExchange ntpExchange(*clock, QString::fromLatin1(dudi::kSntpHost), dudi::kSntpPort,
+                                      dudi::kSntpReceiveTimeoutMs);
+    dudi::SntpClient ntpclient(ntpExchange, *clockSetter);
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
     dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore,
@@ -47,6 +55,9 @@ int main(int argc, char* argv[]) {
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
+    dudi::Tsyncfrm syncForm(ntpclient, dudi::systemLocaleFacts(), [&syncForm](const QString& text) {
+        QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
+    });
 
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
@@ -54,6 +65,7 @@ int main(int argc, char* argv[]) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
     });
+    tools.insert(dudi::ToolWindow::ClockSync, &syncForm);
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "core/SyncTexts.h"
+
+using namespace dudi;
+
+TEST(OffsetText, ShowsTheOffsetAsATimeOfDayWithMilliseconds) {
+    const LocaleFacts h24{};
+    LocaleFacts h12;
+    h12.longTimeFormat = "h:mm:ss AP";
+    struct Case {
+        const LocaleFacts& locale;
+        std::int64_t offsetUs;
+        const char* text;
+    } cases[] = {
+        {h24, 250'000, "Off: 00:00:00.250"},
+        {h24, -75'004'000, "Off: - 00:01:15.004"},
+        {h24, -45'000, "Off: - 00:00:00.045"},
+        {h24, 0, "Off: 00:00:00.000"},
+        {h24, 3'723'009'000, "Off: 01:02:03.009"},
+        {h24, 86'400'000'000 + 1'500'000, "Off: 00:00:01.500"},      // a day lost
+        {h24, -(3 * 86'400'000'000 + 7'000), "Off: - 00:00:00.007"}, // three days lost
+        {h24, 86'399'999'600, "Off: 00:00:00.000"},                  // rounds up to a day
+        {h12, -75'004'000, "Off: - 12:01:15 AM.004"},
+        {h12, 13 * 3'600'000'000LL + 99'000, "Off: 1:00:00 PM.099"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offsetText(c.locale, c.offsetUs), c.text) << c.offsetUs;
+}
+
+TEST(OffsetText, HalfMillisecondsRoundToEven) {
+    struct Case {
+        std::int64_t us, ms;
+    } cases[] = {{500, 0},     {1'500, 2},   {2'500, 2},   {2'501, 3},   {2'499, 2},      {-500, 0},
+                 {-1'500, -2}, {-2'500, -2}, {-2'501, -3}, {-2'499, -2}, {999'500, 1'000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalfEvenToMs(c.us), c.ms) << c.us;
+    EXPECT_EQ(offsetText({}, 2'500), "Off: 00:00:00.002");
+    EXPECT_EQ(offsetText({}, -3'500), "Off: - 00:00:00.004");
+}
+
+TEST(ClockFateText, SaysWhatBecameOfTheClock) {
+    EXPECT_EQ(clockFateText(ClockFate::Set), "Clock set");
+    EXPECT_EQ(clockFateText(ClockFate::NoPermission), "Clock not set: no permission");
+    EXPECT_EQ(clockFateText(ClockFate::AutomaticSyncOn),
+              "Clock not set: automatic time sync is on");
+    EXPECT_EQ(clockFateText(ClockFate::ServerUnsynchronised),
+              "Clock not set: server unsynchronised");
+    EXPECT_EQ(clockFateText(ClockFate::NoReply), "No reply: clock not set");
+    EXPECT_EQ(clockFateText(ClockFate::NotSet, "no time service"),
+              "Clock not set: no time service");
+    EXPECT_EQ(clockFateText(ClockFate::Failed, "Host not found"), "Failed: Host not found");
+    EXPECT_EQ(clockFateText(ClockFate::Waiting), "Asking the time server\u2026");
+    EXPECT_EQ(clockFateText(ClockFate::Setting), "Setting the clock\u2026");
+}
