@@ -17,8 +17,11 @@
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
+#include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
+#include "ui/ap_Unit1.h"
+#include "ui/overskill_unit.h"
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
@@ -47,9 +50,15 @@ int main(int argc, char* argv[]) {
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
+    dudi::Tapform apForm(*clock, dudi::systemLocaleFacts());
+    dudi::Tcloak_frm cloakForm(dudi::systemLocaleFacts());
+    dudi::Toverskill_frm overskillForm(dudi::systemLocaleFacts());
 
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
+    tools.insert(dudi::ToolWindow::APCalculator, &apForm);
+    tools.insert(dudi::ToolWindow::CloakingCalculator, &cloakForm);
+    tools.insert(dudi::ToolWindow::OverskillCalculator, &overskillForm);
     QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
