@@ -13,10 +13,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 }
 
 // Tenths of a second since local midnight, halves rounded to even.
-std::int64_t tenthsOfDay(LocalMs now) {
-    const std::int64_t ms = now - floorDiv(now, kMsPerDay) * kMsPerDay;
-    std::int64_t tenths = ms / 100;
-    const std::int64_t rest = ms % 100;
+std::int64_t roundedTenths(std::int64_t msOfDay) {
+    std::int64_t tenths = msOfDay / 100;
+    const std::int64_t rest = msOfDay % 100;
     if (rest > 50 || (rest == 50 && tenths % 2 != 0))
         ++tenths;
     return tenths;
@@ -31,10 +30,14 @@ ApPlan planAp(std::int32_t current, std::int32_t desired, LocalMs now) {
     if (difference <= 0)
         return plan;
     plan.ticks = (difference + kApPerTick - 1) / kApPerTick;
+    const LocalMs midnight = floorDiv(now, kMsPerDay) * kMsPerDay;
+    const std::int64_t tenths = roundedTenths(now - midnight);
     // On a boundary the next tick is a whole period away, never zero.
-    const std::int64_t toNextTick = kApTickTenths - tenthsOfDay(now) % kApTickTenths;
+    const std::int64_t toNextTick = kApTickTenths - tenths % kApTickTenths;
     plan.waitTenths = (plan.ticks - 1) * kApTickTenths + toNextTick;
-    plan.end = now + plan.waitTenths * 100;
+    // Counted from the rounded time, so that the end is the tick itself: from the exact time
+    // it could fall a few milliseconds short and show the second before the tick.
+    plan.end = midnight + (tenths + plan.waitTenths) * 100;
     return plan;
 }
 

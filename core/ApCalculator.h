@@ -19,7 +19,7 @@ struct ApPlan {
     std::int64_t ticks = 0;
     /// Time until the last of those ticks, in tenths of a second.
     std::int64_t waitTenths = 0;
-    /// Local time at which the wait ends.
+    /// Local time at which the wait ends: the moment of the last tick, or now without one.
     LocalMs end = 0;
 };
 

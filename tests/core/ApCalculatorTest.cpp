@@ -38,8 +38,11 @@ const LineCase kLines[] = {
     {"at midnight", "0", "1", at(0, 0, 0), "1ticks, 00:06:00 (00:06:00)"},
     {"a tenth before a boundary", "0", "1", at(12, 5, 59, 900), "1ticks, 00:00:00 (12:06:00)"},
     // A tie in the tenths goes to the even one: 435599.5 up to the boundary, 435598.5 down.
-    {"tie rounded up to the boundary", "0", "1", at(12, 5, 59, 950), "1ticks, 00:06:00 (12:11:59)"},
+    {"tie rounded up to the boundary", "0", "1", at(12, 5, 59, 950), "1ticks, 00:06:00 (12:12:00)"},
     {"tie rounded down", "0", "1", at(12, 5, 59, 850), "1ticks, 00:00:00 (12:06:00)"},
+    // The time rounds up to 12:03:05.2: the end is still the tick, not a few ms before it.
+    {"time between tenths", "0", "25", at(12, 3, 5, 160), "2ticks, 00:08:54 (12:12:00)"},
+    {"time just past a tenth", "0", "25", at(12, 3, 5, 140), "2ticks, 00:08:54 (12:12:00)"},
     {"wait over a day loses its days", "0", "10000", at(12, 3, 0), "417ticks, 17:39:00 (05:42:00)"},
     {"the widest difference, in 64 bits", "-2147483648", "2147483647", at(12, 3, 0),
      "178956971ticks, 01:03:00 (13:06:00)"},
@@ -89,6 +92,11 @@ TEST(ApCalculator, PlanWaitsUntilTheLastTick) {
     const dudi::ApPlan plan = dudi::planAp(0, 5000, at(12, 3, 0));
     EXPECT_EQ(plan.waitTenths, (208 * 360 + 180) * 10);
     EXPECT_EQ(plan.end, at(12, 3, 0) + plan.waitTenths * 100);
+
+    // Between tenths the wait starts at the rounded time and ends on the tick.
+    const dudi::ApPlan rounded = dudi::planAp(0, 1, at(12, 3, 0, 77));
+    EXPECT_EQ(rounded.waitTenths, 1799);
+    EXPECT_EQ(rounded.end, at(12, 6, 0));
 
     const dudi::ApPlan none = dudi::planAp(10, 10, at(7, 0, 0, 1));
     EXPECT_EQ(none.ticks, 0);

@@ -63,14 +63,13 @@ class CalculatorsTest(e2e_case.EndToEndCase):
                 window = xsession.poll(f"{calc['title']} on the accessibility bus",
                                        lambda: app.child_named(calc["title"]))
                 self.check_edits_named_by_captions(window, calc["edits"])
-                self.assertIsNone(self.find_result(window, calc["result"]),
-                                  "the result is there before anything was typed")
+                self.assertIsNot(self.find_result(window, calc["result"]), True,
+                                 "the result is there before anything was typed")
                 edit = window.find("text", calc["type_into"])
                 self.type_into(s, edit, calc["typed"])
                 self.settle(f"the text of {calc['type_into']!r}", edit.text, calc["typed"])
-                result = xsession.poll(f"the result of typing {calc['typed']!r}",
-                                       lambda: self.find_result(window, calc["result"]))
-                self.assertRegex(result, calc["result"])
+                self.settle(f"a result for {calc['typed']!r} among the window's texts",
+                            lambda: self.find_result(window, calc["result"]), True)
 
         self.assertExitsCleanly(s, proc)
 
@@ -97,11 +96,9 @@ class CalculatorsTest(e2e_case.EndToEndCase):
 
     @staticmethod
     def find_result(window, pattern):
-        for node in window.descendants():
-            name = node.name
-            if pattern.match(name):
-                return name
-        return None
+        """True when one of the window's texts matches; else all of them, to show on failure."""
+        names = [node.name for node in window.descendants()]
+        return any(pattern.match(name) for name in names) or names
 
 
 if __name__ == "__main__":
