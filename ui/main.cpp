@@ -20,8 +20,11 @@
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
+#include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
+#include "ui/ap_Unit1.h"
+#include "ui/overskill_unit.h"
 #include "ui/syncunit.h"
 
 int main(int argc, char* argv[]) {
@@ -43,6 +46,7 @@ int main(int argc, char* argv[]) {
     dudi::UdpSntpExchange ntpExchange(*clock, QString::fromLatin1(dudi::kSntpHost), dudi::kSntpPort,
                                       dudi::kSntpReceiveTimeoutMs);
     dudi::SntpClient ntpclient(ntpExchange, *clockSetter);
+    const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
     dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore,
@@ -50,22 +54,28 @@ int main(int argc, char* argv[]) {
                           QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
                                                 QString::fromStdString(text));
                       },
-                      dudi::systemLocaleFacts(), dudi::loadMenuLinks()});
+                      locale, dudi::loadMenuLinks()});
     dudi::Tdebug_window debugWindow(bar.debugLog());
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
-    dudi::Tsyncfrm syncForm(ntpclient, dudi::systemLocaleFacts(), [&syncForm](const QString& text) {
+    dudi::Tapform apForm(*clock, locale);
+    dudi::Tcloak_frm cloakForm(locale);
+    dudi::Toverskill_frm overskillForm(locale);
+    dudi::Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
         QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
     });
 
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
+    tools.insert(dudi::ToolWindow::APCalculator, &apForm);
+    tools.insert(dudi::ToolWindow::CloakingCalculator, &cloakForm);
+    tools.insert(dudi::ToolWindow::OverskillCalculator, &overskillForm);
+    tools.insert(dudi::ToolWindow::ClockSync, &syncForm);
     QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
     });
-    tools.insert(dudi::ToolWindow::ClockSync, &syncForm);
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.
