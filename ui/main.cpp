@@ -13,12 +13,14 @@
 #include "platform/SystemLocale.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
+#include "platform/VersionFetch.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
+#include "ui/optunit.h"
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
@@ -35,18 +37,25 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<dudi::TrayService> tray = dudi::makeSystemTray();
     dudi::DesktopPageOpener pages;
     dudi::SonarSound sonar;
+    dudi::VersionFetch versions;
+    const auto showError = [](const std::string& text) {
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Dudiraridav"),
+                              QString::fromStdString(text));
+    };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
-    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore,
-                      [](const std::string& text) {
-                          QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                                                QString::fromStdString(text));
-                      },
+    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore, showError,
                       dudi::systemLocaleFacts(), dudi::loadMenuLinks()});
     dudi::Tdebug_window debugWindow(bar.debugLog());
+    dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
+                          versions, dudi::desktopColourChooser(), showError});
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
+    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
+                     [&options] { dudi::showAndBringForward(&options); });
+    QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
+                     [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
 
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
