@@ -1,97 +1,83 @@
 #include "platform/VersionFetch.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QObject>
 #include <QTimer>
-#include <QUrl>
 
 namespace dudi {
 namespace {
 
-constexpr int kFirstErrorStatus = 400;
-
-FetchResult outcome(FetchStatus status, std::string text = {}, std::string failure = {}) {
-    return {status, std::move(text), std::move(failure)};
+FetchResult failed(const std::string& reason) {
+    return {FetchStatus::Failed, {}, errorMessage("ERROR: ", NetworkError(reason))};
 }
 
-/// One fetch: the reply, its deadline and the text read so far. Lives as a child of the
-/// caller's context and deletes itself once it has answered.
-class FetchJob final : public QObject {
+/// One fetch under way, owned by the caller's context: destroying the context drops it.
+class PendingFetch final : public QObject {
 public:
-    FetchJob(QNetworkReply* reply, QObject* context, VersionFetch::Done done)
-        : QObject(context), m_reply(reply), m_done(std::move(done)) {
-        // Qt would otherwise buffer as much as the server sends.
-        m_reply->setReadBufferSize(kVersionTextLimit);
-        connect(m_reply, &QNetworkReply::readyRead, this, &FetchJob::readSome);
-        connect(m_reply, &QNetworkReply::finished, this, &FetchJob::replyFinished);
-        auto* deadline = new QTimer(this);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this,
-                [this] { answer(outcome(FetchStatus::Timeout)); });
-        deadline->start(kFetchTimeoutMs);
+    PendingFetch(QObject* context, VersionFetch::Done done, DudiFetchCancelFn cancel)
+        : QObject(context), m_done(std::move(done)), m_cancel(cancel) {}
+
+    ~PendingFetch() override {
+        if (m_fetch)
+            m_cancel(m_fetch);
     }
 
-    ~FetchJob() override {
-        if (m_reply) {
-            m_reply->disconnect(this);
-            m_reply->abort();
-            m_reply->deleteLater();
-        }
+    void started(DudiFetch* fetch) { m_fetch = fetch; }
+
+    static void ended(void* caller, int status, const char* text, long long length) {
+        auto* self = static_cast<PendingFetch*>(caller);
+        self->m_fetch = nullptr;
+        const std::string body(text, static_cast<std::size_t>(length));
+        FetchResult result;
+        if (status == DudiFetchFailed)
+            result = failed(body);
+        else
+            result = {static_cast<FetchStatus>(status), body, {}};
+        const VersionFetch::Done done = std::move(self->m_done);
+        self->deleteLater();
+        done(result);
     }
 
 private:
-    void readSome() {
-        m_text += m_reply->read(kVersionTextLimit - m_text.size());
-        if (m_text.size() >= kVersionTextLimit)
-            answer(outcome(FetchStatus::Text, m_text.toStdString())); // enough: the rest is dropped
-    }
-
-    void replyFinished() {
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= kFirstErrorStatus) {
-            answer(outcome(FetchStatus::NotFound));
-            return;
-        }
-        if (m_reply->error() != QNetworkReply::NoError) {
-            const NetworkError error(m_reply->errorString().toStdString());
-            answer(outcome(FetchStatus::Failed, {}, errorMessage("ERROR: ", error)));
-            return;
-        }
-        readSome();
-        if (m_text.isEmpty())
-            answer(outcome(FetchStatus::NotFound));
-        else
-            answer(outcome(FetchStatus::Text, m_text.toStdString()));
-    }
-
-    void answer(const FetchResult& result) {
-        if (m_answered)
-            return;
-        m_answered = true;
-        deleteLater();
-        m_done(result);
-    }
-
-    QPointer<QNetworkReply> m_reply;
     VersionFetch::Done m_done;
-    QByteArray m_text;
-    bool m_answered = false;
+    DudiFetchCancelFn m_cancel;
+    DudiFetch* m_fetch = nullptr;
 };
 
 } // namespace
 
-VersionFetch::VersionFetch() = default;
-VersionFetch::~VersionFetch() = default;
+VersionFetch::VersionFetch(QString moduleDir) : m_moduleDir(std::move(moduleDir)) {}
+
+void VersionFetch::loadModule() {
+    if (m_start)
+        return;
+    const QString dir =
+        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
+    m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kFetchModuleName)));
+    if (!m_module.load())
+        throw NetworkError("no network access: " + m_module.errorString().toStdString());
+    const auto start = reinterpret_cast<DudiFetchStartFn>(m_module.resolve("dudi_fetch_start"));
+    m_cancel = reinterpret_cast<DudiFetchCancelFn>(m_module.resolve("dudi_fetch_cancel"));
+    if (!start || !m_cancel)
+        throw NetworkError("the network module " + m_module.fileName().toStdString() +
+                           " is not the program's");
+    m_start = start;
+}
 
 void VersionFetch::fetch(const std::string& address, QObject* context, Done done) {
-    if (!m_manager)
-        m_manager = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(QUrl(QString::fromStdString(address), QUrl::StrictMode));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    new FetchJob(m_manager->get(request), context, std::move(done));
+    try {
+        loadModule();
+    } catch (const NetworkError& e) {
+        // Answered from the event loop all the same, as a fetch that failed at once.
+        QTimer::singleShot(0, context, [done = std::move(done), reason = std::string(e.what())] {
+            done(failed(reason));
+        });
+        return;
+    }
+    auto* pending = new PendingFetch(context, std::move(done), m_cancel);
+    pending->started(m_start(address.c_str(), kFetchTimeoutMs, kVersionTextLimit,
+                             &PendingFetch::ended, pending));
 }
 
 } // namespace dudi

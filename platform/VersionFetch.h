@@ -1,15 +1,17 @@
 #pragma once
 // Fetching the small version text file from the program's home page.
 
+#include <QLibrary>
+#include <QString>
+
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/AppError.h"
 #include "core/UpdateCheck.h"
+#include "platform/fetch/FetchModule.h"
 
-class QNetworkAccessManager;
 class QObject;
 
 namespace dudi {
@@ -26,24 +28,28 @@ inline constexpr int kFetchTimeoutMs = 2000;
 /// megabytes must not fill the memory.
 inline constexpr std::int64_t kVersionTextLimit = 64 * 1024;
 
-/// Fetches over HTTP(S) with QNetworkAccessManager on the caller's event loop, without blocking
-/// it. Needs a QCoreApplication.
+/// Fetches over HTTP(S) on the caller's event loop, without blocking it. The network stack is
+/// a module beside the program, loaded at the first fetch. Needs a QCoreApplication.
 class VersionFetch {
 public:
     using Done = std::function<void(const FetchResult&)>;
 
-    VersionFetch();
+    /// moduleDir: where the fetch module lies; the program's own folder when empty.
+    explicit VersionFetch(QString moduleDir = QString());
     VersionFetch(const VersionFetch&) = delete;
     VersionFetch& operator=(const VersionFetch&) = delete;
-    ~VersionFetch();
 
     /// Starts fetching the address. done is called exactly once, from the event loop, within
     /// about kFetchTimeoutMs, unless context is destroyed first (the fetch is then dropped).
     void fetch(const std::string& address, QObject* context, Done done);
 
 private:
-    // Made at the first fetch: most runs never check, and the manager is not free to create.
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    void loadModule();
+
+    QString m_moduleDir;
+    QLibrary m_module;
+    DudiFetchStartFn m_start = nullptr;
+    DudiFetchCancelFn m_cancel = nullptr;
 };
 
 } // namespace dudi

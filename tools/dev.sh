@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3)
+test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
+               desktop-file-utils)
 
 install_missing() {
     local missing=()

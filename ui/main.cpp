@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/AlertSound.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
     dudi::DesktopPageOpener pages;
     dudi::SonarSound sonar;
     dudi::VersionFetch versions;
+    const std::unique_ptr<dudi::Autostart> autostart =
+        dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const auto showError = [](const std::string& text) {
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Dudiraridav"),
                               QString::fromStdString(text));
@@ -48,7 +51,7 @@ int main(int argc, char* argv[]) {
                       dudi::systemLocaleFacts(), dudi::loadMenuLinks()});
     dudi::Tdebug_window debugWindow(bar.debugLog());
     dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
-                          versions, dudi::desktopColourChooser(), showError});
+                          versions, *autostart, dudi::desktopColourChooser(), showError});
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);

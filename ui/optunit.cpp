@@ -12,64 +12,26 @@
 #include <QSlider>
 
 #include "core/TimeBase.h"
+#include "platform/Autostart.h"
 #include "platform/PageOpener.h"
 #include "platform/VersionFetch.h"
 #include "ui/ColourMapping.h"
 #include "ui/DialogControls.h"
+#include "ui/OptionsControlTable.h"
 
 namespace dudi {
 namespace {
 
-enum Group { OffsetGroup, DisplayGroup, PopupGroup, ColourGroup, UpdateGroup };
-
-struct BoxSpec {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    Group group;
-    int x, y;
-};
-
-// The display check boxes, bits 1 to 13 of display_clks in rising order.
-constexpr BoxSpec kDisplayBoxSpecs[kDisplayBoxes] = {
-    {"shw_gmt", "Show GMT", nullptr, DisplayGroup, 8, 16},
-    {"shw_ap", "Show AP", nullptr, DisplayGroup, 104, 16},
-    {"shw_bld", "Show Buildings", nullptr, DisplayGroup, 208, 16},
-    {"shw_plan", "Show Planet", nullptr, DisplayGroup, 8, 32},
-    {"shw_sb", "Show Starbases", nullptr, DisplayGroup, 104, 32},
-    {"shw_em", "Show Ematter", nullptr, DisplayGroup, 208, 32},
-    {"shw_tools", "Show Tools", nullptr, DisplayGroup, 8, 48},
-    {"shw_news", "Show News", nullptr, DisplayGroup, 104, 48},
-    {"shw_cntrl", "Show Control Fields", nullptr, DisplayGroup, 208, 48},
-    {"chk_old_colors", "Use old color scheme", "use black/red only", ColourGroup, 8, 46},
-    {"shw_ally", "Show Alliances", nullptr, DisplayGroup, 8, 64},
-    {"shw_monster", "Show Monsters", nullptr, DisplayGroup, 104, 64},
-    {"opt_top", "Allways on Top", nullptr, DisplayGroup, 8, 80},
-};
-
-// Building, planet, starbase, E-matter.
-constexpr BoxSpec kPopupBoxSpecs[kPopupKinds] = {
-    {"pp_B", "Buildings", nullptr, PopupGroup, 16, 72},
-    {"pp_P", "Planet", nullptr, PopupGroup, 88, 72},
-    {"pp_S", "Starbase", nullptr, PopupGroup, 160, 72},
-    {"pp_E", "Exotic Matter", nullptr, PopupGroup, 232, 72},
-};
-
-struct PanelSpec {
-    const char* name;
-    const char* caption;
-    int x;
-};
-
-constexpr PanelSpec kColourPanelSpecs[kColourPanels] = {
-    {"color_green", "Green", 8},   {"color_yellow", "Yellow", 56}, {"color_red", "Red", 104},
-    {"color_black", "Black", 152}, {"color_bg", "BG", 200},
-};
+using namespace options;
 
 constexpr int kPanelWidth = 49;
 constexpr int kPanelHeight = 25;
 // The right edge of what a group box's controls may cover.
 constexpr int kGroupInnerRight = 321;
+constexpr const char* kCannotStartWithDesktop =
+    "Dudiraridav cannot be set to start with the desktop: ";
+constexpr const char* kCannotStopStartingWithDesktop =
+    "Dudiraridav cannot be kept from starting with the desktop: ";
 constexpr const char* kManualCredit = "the Dudiraridav team";
 
 QString fromLatin(const char* text) {
@@ -142,6 +104,9 @@ void TForm2::buildDisplayGroup() {
     use_tna_icon =
         makeCheckBox(m_groups[DisplayGroup], "use_tna_icon", QStringLiteral("Use TNA icon"),
                      QStringLiteral("Display icon in the Systray, hide from taskbar"), {208, 64});
+    chk_autostart =
+        makeCheckBox(m_groups[DisplayGroup], "chk_autostart", QStringLiteral("Start with desktop"),
+                     QStringLiteral("Start Dudiraridav when you log in"), {208, 80});
 }
 
 void TForm2::buildPopupGroup() {
@@ -282,6 +247,7 @@ void TForm2::fillControls(const OptionsControls& c) {
     popup_alpha_val->setValue(c.alpha);
     popup_alpha_valChange();
     chk_sound->setChecked(c.sound);
+    chk_autostart->setChecked(m_services.autostart.isEnabled());
 }
 
 OptionsControls TForm2::readControls() const {
@@ -314,6 +280,23 @@ void TForm2::Button1Click() {
     }
     applyControls(readControls(), m_services.settings);
     m_services.arrangeBar();
+    applyAutostart();
+}
+
+void TForm2::applyAutostart() {
+    Autostart& autostart = m_services.autostart;
+    const bool wanted = chk_autostart->isChecked();
+    try {
+        if (wanted != autostart.isEnabled())
+            autostart.setEnabled(wanted);
+    } catch (const AppError& e) {
+        m_services.log.debuglog("form2.autostart", errorMessage("ERROR: ", e));
+        m_services.showError(
+            std::string(wanted ? kCannotStartWithDesktop : kCannotStopStartingWithDesktop) +
+            e.what());
+    }
+    // The box tells how the session stands, whatever happened.
+    chk_autostart->setChecked(autostart.isEnabled());
 }
 
 void TForm2::Button2Click() {

@@ -22,6 +22,7 @@ class QSlider;
 
 namespace dudi {
 
+class Autostart;
 class PageOpener;
 class VersionFetch;
 
@@ -40,6 +41,8 @@ struct OptionsServices {
     std::function<void()> arrangeBar;
     PageOpener& pages;
     VersionFetch& versions;
+    /// Whether the desktop session starts the program; read at every show.
+    Autostart& autostart;
     ColourChooser chooseColour;
     /// Shows a modal error box with one OK button.
     std::function<void(const std::string& text)> showError;
@@ -92,6 +95,7 @@ private:
     void setPanelColour(ColourPanel panel, ColourValue colour);
     void refresh_color_captions();
     void showCheckResult(const FetchResult& result);
+    void applyAutostart();
 
     OptionsServices m_services;
     bool update_link_armed = false;
@@ -101,6 +105,7 @@ private:
     QCheckBox* negoffs = nullptr;
     std::array<QCheckBox*, kDisplayBoxes> m_displayBoxes{};
     QCheckBox* use_tna_icon = nullptr;
+    QCheckBox* chk_autostart = nullptr;
     QSlider* popup_lvl = nullptr;
     QLabel* popup_status = nullptr;
     QSlider* popup_delay = nullptr;

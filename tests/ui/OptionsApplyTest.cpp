@@ -13,6 +13,7 @@
 #include "core/BarLayout.h"
 #include "core/TrayContent.h"
 #include "platform/VersionFetch.h"
+#include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
@@ -31,6 +32,7 @@ class OptionsApplyTest : public QObject {
     FakeSystemFacts m_facts;
     RegistryModel m_registry;
     VersionFetch m_versions;
+    FakeAutostart m_autostart;
     std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
     std::unique_ptr<TForm2> m_dialog;
@@ -68,7 +70,7 @@ private slots:
         TForm1* bar = m_bar.get();
         m_dialog = std::make_unique<TForm2>(OptionsServices{
             bar->settings(), bar->debugLog(), [bar] { bar->arrange_bar(); }, m_pages, m_versions,
-            [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+            m_autostart, [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
             [this](const std::string& text) { m_errors.push_back(text); }});
         m_dialog->show();
     }

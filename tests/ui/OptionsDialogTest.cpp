@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "core/OptionsModel.h"
 #include "platform/VersionFetch.h"
+#include "platform/linux/XdgAutostart.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingLog.h"
 #include "ui/optunit.h"
@@ -34,6 +38,7 @@ QColor rgbColour(ColourValue v) {
 }
 
 constexpr int kGroupFrame = 2;
+constexpr const char* kProgramPath = "/opt/Dudi raridav/bin/dudiraridav";
 
 // Where the style draws a label's or button's caption, and the caption; nothing for others.
 std::optional<std::pair<QSize, QString>> captionRoom(QWidget* w) {
@@ -64,7 +69,24 @@ class OptionsDialogTest : public QObject {
     std::vector<std::string> m_errors;
     std::vector<ColourValue> m_offered;  // what the colour dialog was opened with
     std::optional<ColourValue> m_chosen; // what the user picks; nothing: cancel
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<XdgAutostart> m_autostart;
     std::unique_ptr<TForm2> m_dialog;
+
+    // A new dialog whose session starts programs from the desktop entries in folder.
+    void useAutostartFolder(const QString& folder) {
+        m_dialog.reset();
+        m_autostart = std::make_unique<XdgAutostart>(folder, kProgramPath);
+        m_dialog = std::make_unique<TForm2>(OptionsServices{
+            m_settings, m_log, [this] { ++m_arranged; }, m_pages, m_versions, *m_autostart,
+            [this](ColourValue current, QWidget*) {
+                m_offered.push_back(current);
+                return m_chosen;
+            },
+            [this](const std::string& text) { m_errors.push_back(text); },
+            "http://127.0.0.1:9/home/"});
+    }
+    QString autostartEntry() const { return m_autostart->entryPath(); }
 
     template <class T = QWidget> T* child(const char* name) {
         T* found = m_dialog->findChild<T*>(QString::fromLatin1(name));
@@ -96,16 +118,14 @@ private slots:
         m_errors.clear();
         m_offered.clear();
         m_chosen.reset();
-        m_dialog = std::make_unique<TForm2>(
-            OptionsServices{m_settings, m_log, [this] { ++m_arranged; }, m_pages, m_versions,
-                            [this](ColourValue current, QWidget*) {
-                                m_offered.push_back(current);
-                                return m_chosen;
-                            },
-                            [this](const std::string& text) { m_errors.push_back(text); },
-                            "http://127.0.0.1:9/home/"});
+        m_config = std::make_unique<QTemporaryDir>();
+        useAutostartFolder(m_config->filePath(QStringLiteral("autostart")));
     }
-    void cleanup() { m_dialog.reset(); }
+    void cleanup() {
+        m_dialog.reset();
+        m_autostart.reset();
+        m_config.reset();
+    }
 
     void designedWindow() {
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Options:"));
@@ -145,6 +165,7 @@ private slots:
         row("shw_monster", "GroupBox1", {104, 64, 0, 0});
         row("use_tna_icon", "GroupBox1", {208, 64, 0, 0});
         row("opt_top", "GroupBox1", {8, 80, 0, 0});
+        row("chk_autostart", "GroupBox1", {208, 80, 0, 0});
         row("popup_lvl", "GroupBox3", {11, 14, 126, 29});
         row("popup_status", "GroupBox3", {15, 42, 0, 0});
         row("popup_delay", "GroupBox3", {136, 14, 126, 29});
@@ -224,6 +245,7 @@ private slots:
         row("shw_monster", "Show Monsters", "");
         row("use_tna_icon", "Use TNA icon", "Display icon in the Systray, hide from taskbar");
         row("opt_top", "Allways on Top", "");
+        row("chk_autostart", "Start with desktop", "Start Dudiraridav when you log in");
         row("popup_delay", "", "Display Time of the popup, default: 3000ms");
         row("Label2", "Popups are enabled for:", "");
         row("pp_B", "Buildings", "");
@@ -327,7 +349,7 @@ private slots:
             QVERIFY2(inside.contains(w->geometry()),
                      qPrintable(w->objectName() + QStringLiteral(" leaves its parent")));
         }
-        QCOMPARE(captioned.size(), 40);
+        QCOMPARE(captioned.size(), 41);
         for (QWidget* a : captioned)
             for (QWidget* b : captioned) {
                 const bool panels = a->objectName().startsWith(QStringLiteral("color_")) &&
@@ -612,6 +634,93 @@ private slots:
         QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
         QCOMPARE(about.count(), 1);
         QVERIFY(m_dialog->isVisible());
+    }
+
+    void startWithDesktopShowsWhetherTheEntryIsThere() {
+        openDialog();
+        QVERIFY(!checked("chk_autostart"));
+        QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("autostart"))));
+        QFile entry(autostartEntry());
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.close();
+        QVERIFY(!checked("chk_autostart")); // read at the show, not stored in the dialog
+        openDialog();
+        QVERIFY(checked("chk_autostart"));
+    }
+
+    void applyWritesAndRemovesTheDesktopEntry() {
+        openDialog();
+        setChecked("chk_autostart", true);
+        apply();
+        QFile entry(autostartEntry());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QByteArray text = entry.readAll();
+        QVERIFY(text.startsWith("[Desktop Entry]\n"));
+        QVERIFY(text.contains("\nExec=\"/opt/Dudi raridav/bin/dudiraridav\"\n"));
+        QVERIFY(checked("chk_autostart"));
+        QCOMPARE(m_settings.display_clks, 63); // the settings record holds nothing of it
+
+        apply(); // an entry that is there already is left as it is
+        QVERIFY(QFile::exists(autostartEntry()));
+        setChecked("chk_autostart", false);
+        apply();
+        QVERIFY(!QFile::exists(autostartEntry()));
+        QVERIFY(m_errors.empty());
+        QVERIFY(m_log.lines.empty());
+    }
+
+    void closeLeavesTheDesktopEntryAlone() {
+        openDialog();
+        setChecked("chk_autostart", true);
+        QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+        QVERIFY(!QFile::exists(autostartEntry()));
+    }
+
+    void failedEntryIsLoggedAndShown_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("read-only folder")
+            << "read-only" << true << "Dudiraridav cannot be set to start with the desktop: ";
+        QTest::addRow("a file where the folder goes")
+            << "file" << true << "Dudiraridav cannot be set to start with the desktop: ";
+        QTest::addRow("entry cannot be removed")
+            << "stuck" << false << "Dudiraridav cannot be kept from starting with the desktop: ";
+    }
+    void failedEntryIsLoggedAndShown() {
+        QFETCH(QString, situation);
+        QFETCH(bool, wanted);
+        QFETCH(QString, shown);
+        const QString folder = m_config->filePath(QStringLiteral("autostart"));
+        if (situation == QLatin1String("read-only")) {
+            // Nobody, not even root, creates files in /proc.
+            useAutostartFolder(QStringLiteral("/proc"));
+        } else if (situation == QLatin1String("file")) {
+            QFile inTheWay(folder);
+            QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+            useAutostartFolder(folder);
+        } else {
+            // A folder under the entry's name, with something in it, does not go away.
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/dudiraridav.desktop/inside")));
+            useAutostartFolder(folder);
+        }
+        openDialog();
+        QCOMPARE(checked("chk_autostart"), !wanted);
+        setChecked("chk_autostart", wanted);
+        setChecked("shw_monster", true);
+        apply();
+
+        QCOMPARE(m_errors.size(), std::size_t{1});
+        QVERIFY2(QString::fromStdString(m_errors[0]).startsWith(shown), m_errors[0].c_str());
+        QVERIFY2(m_errors[0].find("dudiraridav.desktop") != std::string::npos ||
+                     m_errors[0].find("autostart") != std::string::npos,
+                 m_errors[0].c_str());
+        QCOMPARE(m_log.lines.size(), std::size_t{1});
+        QVERIFY2(m_log.lines[0].starts_with("form2.autostart : ERROR: PlatformError | "),
+                 m_log.lines[0].c_str());
+        QCOMPARE(checked("chk_autostart"), !wanted);  // the box tells how things stand
+        QCOMPARE(m_settings.display_clks, 63 | 4096); // the rest of Apply went through
+        QCOMPARE(m_arranged, 1);
     }
 };
 

@@ -5,12 +5,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
 #include "platform/VersionFetch.h"
+#include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingLog.h"
 #include "ui/optunit.h"
@@ -27,12 +29,13 @@ class UpdateCheckTest : public QObject {
     RecordingLog m_log;
     RecordingPageOpener m_pages;
     VersionFetch m_versions;
+    FakeAutostart m_autostart;
     std::unique_ptr<TForm2> m_dialog;
 
     // A shown dialog whose home page is the given case of the test server.
     void openAt(const QString& homePage) {
         m_dialog = std::make_unique<TForm2>(
-            OptionsServices{m_settings, m_log, [] {}, m_pages, m_versions,
+            OptionsServices{m_settings, m_log, [] {}, m_pages, m_versions, m_autostart,
                             [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
                             [](const std::string&) {}, homePage.toStdString()});
         m_dialog->show();
@@ -194,6 +197,23 @@ private slots:
         m_dialog.reset();
         QTest::qWait(kFetchTimeoutMs + 300); // the deadline of the dropped check passes quietly
         QVERIFY(m_log.lines.empty());
+    }
+
+    void missingNetworkModuleIsLoggedWithAnEmptyLabel() {
+        QTemporaryDir empty;
+        VersionFetch withoutModule(empty.path());
+        m_dialog = std::make_unique<TForm2>(
+            OptionsServices{m_settings, m_log, [] {}, m_pages, withoutModule, m_autostart,
+                            [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+                            [](const std::string&) {}, (m_base + "same/").toStdString()});
+        m_dialog->show();
+        check();
+        QCOMPARE(webVer()->text(), QString());
+        QCOMPARE(m_log.lines.size(), std::size_t{1});
+        QVERIFY2(m_log.lines[0].starts_with(
+                     "form2.chk_update : ERROR: NetworkError | no network access: "),
+                 m_log.lines[0].c_str());
+        m_dialog.reset();
     }
 };
 

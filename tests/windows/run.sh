@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the registry test with MinGW-w64 and runs it under wine in a throw-away prefix.
+# Builds the registry tests (settings store, start at login) with MinGW-w64 and runs it under wine in a throw-away prefix.
 # Exits 77 (skipped) when the cross compiler or wine is missing.
 set -eu
 
@@ -28,11 +28,17 @@ trap 'rm -rf "$work"' EXIT
     "$root/core/RegistryModel.cpp" \
     "$root/core/AppError.cpp" \
     -ladvapi32 -o "$work/registry_test.exe"
+"$cxx" -std=c++20 -static -O1 -Wall -Wextra -I"$root" \
+    "$root/tests/windows/AutostartTest.cpp" \
+    "$root/platform/windows/WinAutostart.cpp" \
+    "$root/core/AppError.cpp" \
+    -ladvapi32 -o "$work/autostart_test.exe"
 
 # No Mono or Gecko prompts, no display needed for a console program.
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 status=0
 "$wine" "$work/registry_test.exe" || status=$?
+"$wine" "$work/autostart_test.exe" || status=$?
 # The prefix goes away only after wine's server has let go of it.
 if command -v wineserver >/dev/null 2>&1; then
     wineserver -w || true
