@@ -114,10 +114,12 @@ void TForm2::buildPopupGroup() {
     popup_lvl = makeTrackBar(group, "popup_lvl", kPopupLevelRange.min, kPopupLevelRange.max, 1,
                              {11, 14, 126, 29});
     popup_status = makeLabel(group, "popup_status", QString(), {15, 42}, 121);
+    popup_status->setAccessibleDescription(QStringLiteral("Popup level"));
     popup_delay = makeTrackBar(group, "popup_delay", kPopupDelayRange.min, kPopupDelayRange.max, 1,
                                {136, 14, 126, 29});
     describe(popup_delay, QStringLiteral("Display Time of the popup, default: 3000ms"));
     p_delay_lbl = makeLabel(group, "p_delay_lbl", QString(), {144, 42}, kGroupInnerRight - 144);
+    p_delay_lbl->setAccessibleDescription(QStringLiteral("Popup delay"));
     // The caption is wrapped onto two lines to fit beside the track bars.
     chk_sound =
         makeCheckBox(group, "chk_sound", QStringLiteral("Play\nSound"), QString(), {264, 8});
@@ -136,6 +138,7 @@ void TForm2::buildPopupGroup() {
     describe(popup_alpha_val, QStringLiteral("Alpha Value"));
     popup_alpha_val->setValue(192);
     lbl_alpha = makeLabel(group, "lbl_alpha", QString(), {288, 94}, kGroupInnerRight - 288);
+    lbl_alpha->setAccessibleDescription(QStringLiteral("Alpha Value"));
 }
 
 void TForm2::buildColourGroup() {
@@ -163,7 +166,9 @@ void TForm2::buildUpdateGroup() {
     QGroupBox* group = m_groups[UpdateGroup];
     chk_updates = makeButton(group, "chk_updates", QStringLiteral("Check"), {8, 16, 49, 17});
     cur_ver = makeLabel(group, "cur_ver", QString(), {80, 16}, 112);
+    cur_ver->setAccessibleDescription(QStringLiteral("Installed version"));
     web_ver = makeLabel(group, "web_ver", QString(), {192, 16}, kGroupInnerRight - 192);
+    web_ver->setAccessibleDescription(QStringLiteral("Version on the home page"));
     web_ver->installEventFilter(this);
 }
 
