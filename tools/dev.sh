@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
-               python3-dbusmock g++-mingw-w64-x86-64-posix wine wine64 at-spi2-core libglib2.0-bin)
+               python3-dbusmock g++-mingw-w64-x86-64-posix wine wine64 at-spi2-core libglib2.0-bin
+               desktop-file-utils)
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

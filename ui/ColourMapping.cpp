@@ -21,6 +21,7 @@ constexpr SystemColourRole kSystemColours[] = {
     {20, QPalette::Light},           // button highlight
     {23, QPalette::ToolTipText},     // tip text
     {24, QPalette::ToolTipBase},     // tip background
+    {26, QPalette::Link},            // hot-track (link) text
 };
 
 } // namespace

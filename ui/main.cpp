@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/AlertSound.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
 #include "platform/MenuLinksSource.h"
@@ -16,6 +17,7 @@
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
 #include "platform/UdpSntpExchange.h"
+#include "platform/VersionFetch.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
@@ -24,6 +26,7 @@
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
 #include "ui/ap_Unit1.h"
+#include "ui/optunit.h"
 #include "ui/overskill_unit.h"
 #include "ui/syncunit.h"
 
@@ -46,19 +49,28 @@ int main(int argc, char* argv[]) {
     dudi::UdpSntpExchange ntpExchange(*clock, QString::fromLatin1(dudi::kSntpHost), dudi::kSntpPort,
                                       dudi::kSntpReceiveTimeoutMs);
     dudi::SntpClient ntpclient(ntpExchange, *clockSetter);
+    dudi::VersionFetch versions;
+    const std::unique_ptr<dudi::Autostart> autostart =
+        dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
+    const auto showError = [](const std::string& text) {
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Dudiraridav"),
+                              QString::fromStdString(text));
+    };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
-    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore,
-                      [](const std::string& text) {
-                          QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                                                QString::fromStdString(text));
-                      },
-                      locale, dudi::loadMenuLinks()});
+    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore, showError, locale,
+                      dudi::loadMenuLinks()});
     dudi::Tdebug_window debugWindow(bar.debugLog());
+    dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
+                          versions, *autostart, dudi::desktopColourChooser(), showError});
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     bar.setPopup(&popup);
+    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
+                     [&options] { dudi::showAndBringForward(&options); });
+    QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
+                     [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
     dudi::Tapform apForm(*clock, locale);
     dudi::Tcloak_frm cloakForm(locale);
     dudi::Toverskill_frm overskillForm(locale);
