@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
 #include "ui/BarFont.h"
+#include "ui/BarPlacement.h"
 #include "ui/BarTray.h"
 #include "ui/ColourMapping.h"
 
@@ -222,18 +223,13 @@ void TForm1::setCaption(const std::string& caption) {
 void TForm1::placeAt(int left, int top) {
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
     // Before the first layout the bar has no width yet; the narrowest bar stands in for it.
-    const int narrowest = layoutBar(0).clientWidth;
-    const QRect wanted(left, top, std::max(width(), narrowest), kBarClientHeight);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool seen = screens.isEmpty() ||
-                      std::any_of(screens.begin(), screens.end(),
-                                  [&](QScreen* s) { return s->geometry().intersects(wanted); });
-    if (seen) {
-        move(left, top);
-        return;
-    }
+    const QSize bar(std::max(width(), layoutBar(0).clientWidth), kBarClientHeight);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
-    move(primary->geometry().topLeft() + kDesignedBarPosition);
+    move(placementOnScreens(QPoint(left, top), bar, screens,
+                            primary ? primary->geometry() : QRect()));
 }
 
 int TForm1::zoneBias() {

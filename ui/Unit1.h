@@ -17,6 +17,7 @@
 #include "core/MenuLinks.h"
 #include "platform/StoreSession.h"
 #include "ui/BarMenus.h"
+#include "ui/BarPlacement.h"
 
 class QFrame;
 class QLabel;
@@ -51,7 +52,6 @@ struct BarServices {
 };
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
-inline constexpr QPoint kDesignedBarPosition{208, 117};
 
 class TForm1 : public QWidget, private BarWindowPort {
     Q_OBJECT

@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 
 #include "core/RegFileFormat.h"
+#include "platform/linux/FileReplacement.h"
 
 namespace dudi {
 namespace {
@@ -17,21 +18,12 @@ std::string local(const QString& text) {
     return text.toStdString();
 }
 
-/// Replaces target with the bytes, through a temporary file, so a crash leaves either the
-/// old or the new content.
-void writeAtomically(const QString& target, const QByteArray& bytes) {
+/// Replaces target with the bytes, so that a crash or a full disk leaves the old content.
+void writeAtomically(const QString& target, std::string_view bytes,
+                     std::optional<mode_t> mode = std::nullopt) {
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw StoreError("Cannot create the folder of " + local(target));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw StoreError("Cannot write " + local(target) + ": " + local(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw StoreError("Cannot write " + local(target) + ": " + local(why));
-    }
-    if (!file.commit())
-        throw StoreError("Cannot write " + local(target) + ": " + local(file.errorString()));
+    replaceFile(local(target), bytes, mode);
 }
 
 } // namespace
@@ -53,6 +45,8 @@ void RegFileStore::load() {
         m_problem = "There is no folder for the settings file";
         return;
     }
+    for (const std::string& leftover : removeUnfinishedSaves(local(m_path)))
+        m_log.debuglog(m_location, "Removed the temporary file of an unfinished save: " + leftover);
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -131,7 +125,12 @@ void RegFileStore::keepUnparsableCopy() {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw StoreError("Cannot keep " + local(m_path) + " aside: " + local(file.errorString()));
-    writeAtomically(keptAside, bytes);
+    // The copy is as private as the user's file.
+    struct stat original {};
+    if (::stat(QFile::encodeName(m_path).constData(), &original) != 0)
+        throw StoreError("Cannot keep " + local(m_path) + " aside: it is gone");
+    replaceFile(local(keptAside), std::string_view(bytes.constData(), bytes.size()),
+                original.st_mode & 07777);
     m_log.debuglog(m_location, "Unreadable settings file kept as " + local(keptAside));
 }
 
@@ -143,7 +142,7 @@ void RegFileStore::commit() {
     const std::string text = writeRegFile(m_model);
     if (m_unparsable)
         keepUnparsableCopy();
-    writeAtomically(m_path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    writeAtomically(m_path, text);
     m_problem.clear();
     m_unparsable = false;
 }

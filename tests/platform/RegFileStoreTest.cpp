@@ -7,11 +7,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
 #include <random>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -57,6 +60,11 @@ RegistryModel parsedFile(const QString& path) {
     RegParseResult parsed = parseRegFile(std::string_view(bytes.constData(), bytes.size()));
     EXPECT_TRUE(parsed.ok()) << parsed.failureLine << ": " << parsed.failureReason;
     return std::move(parsed.model);
+}
+
+// The files of a folder, hidden ones too, in name order, for readable comparisons.
+std::string filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
 }
 
 // Settings with each kind of value and the characters the file escapes.
@@ -286,7 +294,142 @@ TEST_F(RegFileStoreTest, KilledSaveLeavesOldOrNewContent) {
         const RegistryModel now = parsedFile(m_file);
         EXPECT_TRUE(now == generations[0] || now == generations[1]) << "round " << round;
     }
+    // The next start clears away what the killed saves left.
+    open();
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
 }
+
+TEST_F(RegFileStoreTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
+    const QString folder = m_configHome + "/Brindlewick";
+    const QByteArray settings = QByteArray::fromStdString(writeRegFile(sampleSettings()));
+    writeAll(m_file, settings);
+    const QStringList leftovers = {".dudiraridav.reg.saving-Ab12Cd",
+                                   ".dudiraridav.reg.bad.saving-xyzXYZ"};
+    // Names a user or another program may have given their own files.
+    const QStringList others = {"dudiraridav.reg.backup", "dudiraridav.reg.AbCdEf",
+                                ".dudiraridav.reg.saving-toolong1", "other.reg.saving-Ab12Cd"};
+    for (const QString& name : leftovers + others)
+        writeAll(folder + "/" + name, "half a save");
+
+    auto session = open();
+    EXPECT_TRUE(session->keyExists("\\SOFTWARE\\Brindlewick\\dudiraridav\\colors"));
+    EXPECT_EQ(filesIn(folder), ".dudiraridav.reg.saving-toolong1 dudiraridav.reg "
+                               "dudiraridav.reg.AbCdEf dudiraridav.reg.backup "
+                               "other.reg.saving-Ab12Cd");
+    ASSERT_EQ(m_log.lines.size(), 2u);
+    for (const auto& [location, message] : m_log.lines) {
+        EXPECT_EQ(location, "form1.close");
+        EXPECT_NE(message.find("unfinished save"), std::string::npos) << message;
+    }
+    EXPECT_EQ(readAll(m_file), settings);
+}
+
+TEST_F(RegFileStoreTest, KeptCopyIsAsPrivateAsTheUsersFile) {
+    writeAll(m_file, "not a settings file");
+    writeAll(m_file + ".bad", "an older unreadable file");
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(chmod((m_file + ".bad").toLocal8Bit().constData(), 0644), 0);
+    save(sampleSettings());
+
+    struct stat copy {};
+    ASSERT_EQ(stat((m_file + ".bad").toLocal8Bit().constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0600u);
+    EXPECT_EQ(readAll(m_file + ".bad"), "not a settings file");
+    struct stat replaced {};
+    ASSERT_EQ(stat(m_file.toLocal8Bit().constData(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 0777, 0600u);
+}
+
+// What a save onto a full file system leaves: the child's exit code names the first broken
+// promise.
+enum FullDiskResult { Kept = 0, Committed = 1, OldFileChanged = 2, LeftFiles = 3, Setup = 4 };
+constexpr int kNoMountNamespace = 77;
+
+// Fills the file system that holds folder to the last byte.
+bool fillUp(const QString& folder) {
+    const int fd = ::open((folder + "/filler").toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0)
+        return false;
+    const std::string block(4096, 'x');
+    std::size_t size = block.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, block.data(), size);
+        if (n < 0 && errno != ENOSPC)
+            break;
+        if (n <= 0)
+            size /= 2;
+    }
+    return ::fsync(fd) == 0 && ::close(fd) == 0;
+}
+
+// In a private mount namespace, the settings folder is a tiny file system filled up after the
+// old file was written; a save must fail and leave the old file as it was. The settings are
+// small, as the program's are, so that a buffered write would only fail when flushed.
+int saveOntoFullDisk(const QString& folder, const QString& file, const QByteArray& old) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        return kNoMountNamespace;
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(old) != old.size() || !out.flush())
+            return Setup;
+    }
+    if (!fillUp(folder))
+        return Setup;
+    ListLog log;
+    try {
+        RegFileStore store(file, log, "form1.close");
+        RegistryModel changed = sampleSettings();
+        changed.setInteger("\\SOFTWARE\\Brindlewick\\dudiraridav\\top", "top", 117);
+        testing_support::writeThrough(changed, store);
+        store.commit();
+        return Committed;
+    } catch (const StoreError&) {
+    }
+    if (readAll(file) != old)
+        return OldFileChanged;
+    // No temporary file and no empty copy: at most a whole copy of the old file.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const bool wholeCopy = left.contains("dudiraridav.reg.bad") && readAll(file + ".bad") == old;
+    if (left.size() != 2 + (wholeCopy ? 1 : 0))
+        return LeftFiles;
+    return Kept;
+}
+
+struct FullDiskCase {
+    const char* name;
+    QByteArray old;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullDisk : public RegFileStoreTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, SaveFailsAndKeepsTheOldFile) {
+    const QString folder = m_configHome + "/Brindlewick";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        std::_Exit(saveOntoFullDisk(folder, m_file, GetParam().old));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMountNamespace)
+        GTEST_SKIP() << "no private mount namespace for a small file system (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), Kept)
+        << "1 committed, 2 old file changed, 3 files left behind, 4 set-up failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDisk,
+    testing::Values(FullDiskCase{"Settings",
+                                 QByteArray::fromStdString(writeRegFile(sampleSettings()))},
+                    FullDiskCase{"Unreadable", "REGEDIT4\r\n\"left\"=dword:zz\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dudi

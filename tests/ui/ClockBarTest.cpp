@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -371,6 +373,11 @@ private slots:
         QTest::addRow("left of every screen") << QPoint(-5000, 100) << QPoint(0, 100);
         QTest::addRow("below every screen") << QPoint(10, 5000) << QPoint(208, 117);
         QTest::addRow("on screen") << QPoint(400, 300) << QPoint(400, 300);
+        // Edges near the integer limit must not wrap around onto a screen.
+        constexpr int kMax = std::numeric_limits<int>::max();
+        QTest::addRow("left at the limit") << QPoint(kMax - 10, 100) << QPoint(208, 117);
+        QTest::addRow("top at the limit") << QPoint(100, kMax) << QPoint(208, 117);
+        QTest::addRow("both at the limit") << QPoint(kMax, kMax) << QPoint(208, 117);
     }
     void positionOnNoScreenGoesBackToTheDesignedOne() {
         QFETCH(QPoint, stored);
