@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/BarWindow.h"
+
 namespace dudi {
 
 namespace {
@@ -16,8 +18,8 @@ Qt::WindowFlags withType(Qt::WindowFlags flags, Qt::WindowType type) {
 
 } // namespace
 
-BarTray::BarTray(QWidget& bar, TrayService& tray, Logger& log, const TClockSettings& settings)
-    : m_bar(bar), m_tray(tray), m_log(log), m_settings(settings) {
+BarTray::BarTray(BarWindow& window, TrayService& tray, Logger& log, const TClockSettings& settings)
+    : m_window(window), m_bar(window.widget()), m_tray(tray), m_log(log), m_settings(settings) {
     m_tray.setClickHandler([this](TrayClick click) { Taskbarevent(click); });
 }
 
@@ -69,18 +71,7 @@ void BarTray::set_visible_in_taskbar(bool visible) {
         } else if (visible && type == Qt::Tool) {
             wanted = withType(flags, m_typeWithButton);
         }
-        if (wanted == flags)
-            return;
-        // New flags re-create the native window hidden, and Qt clears quit-on-close for tool
-        // windows; the bar keeps being shown and keeps ending the program when closed.
-        const bool wasVisible = m_bar.isVisible();
-        const bool quitOnClose = m_bar.testAttribute(Qt::WA_QuitOnClose);
-        const Qt::WindowStates states = m_bar.windowState();
-        m_bar.setWindowFlags(wanted);
-        m_bar.setAttribute(Qt::WA_QuitOnClose, quitOnClose);
-        m_bar.setWindowState(states);
-        if (wasVisible)
-            m_bar.show();
+        m_window.changeFlags(wanted);
     });
 }
 

@@ -14,11 +14,13 @@ class QWidget;
 
 namespace dudi {
 
+class BarWindow;
+
 /// The tray routines of the clock bar. The bar owns one and forwards to it; it listens to the
 /// icon's clicks itself and removes the icon when it goes.
 class BarTray {
 public:
-    BarTray(QWidget& bar, TrayService& tray, Logger& log, const TClockSettings& settings);
+    BarTray(BarWindow& window, TrayService& tray, Logger& log, const TClockSettings& settings);
     BarTray(const BarTray&) = delete;
     BarTray& operator=(const BarTray&) = delete;
     ~BarTray();
@@ -41,6 +43,7 @@ public:
     bool hasTaskbarButton() const;
 
 private:
+    BarWindow& m_window;
     QWidget& m_bar;
     TrayService& m_tray;
     Logger& m_log;

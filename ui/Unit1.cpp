@@ -20,6 +20,7 @@
 #include "ui/BarFont.h"
 #include "ui/BarPlacement.h"
 #include "ui/BarTray.h"
+#include "ui/BarWindow.h"
 #include "ui/ColourMapping.h"
 
 namespace dudi {
@@ -67,23 +68,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return label;
 }
 
-// The window type (Qt::Window, or Qt::Tool while the bar has no taskbar button) is kept.
-Qt::WindowFlags flagsFor(Qt::WindowFlags type, bool barMode, bool topmost) {
-    Qt::WindowFlags flags = type & Qt::WindowType_Mask;
-    if (barMode)
-        flags |= Qt::FramelessWindowHint;
-    else
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (topmost)
-        flags |= Qt::WindowStaysOnTopHint;
-    return flags;
-}
-
 } // namespace
 
 TForm1::TForm1(BarServices services, QWidget* parent)
-    : QWidget(parent, flagsFor(Qt::Window, false, false)), m_services(std::move(services)),
+    : QWidget(parent, BarWindow::flagsFor(Qt::Window, false, false)),
+      m_services(std::move(services)),
       m_log([this] { return logStamp(m_services.locale, m_services.clock.nowLocal()); },
             [this] { return m_settings.debg_mode; }),
       m_startup(*this, m_settings, m_log) {
@@ -104,7 +93,7 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    m_tray = std::make_unique<BarTray>(*this, m_services.tray, m_log, m_settings);
+    m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
     m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts,
                          m_services.locale);
     for (const std::string& problem : m_services.links.problems)
@@ -228,8 +217,8 @@ void TForm1::placeAt(int left, int top) {
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->geometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
-    move(placementOnScreens(QPoint(left, top), bar, screens,
-                            primary ? primary->geometry() : QRect()));
+    m_window.placeOuter(placementOnScreens(QPoint(left, top), bar, screens,
+                                           primary ? primary->geometry() : QRect()));
 }
 
 int TForm1::zoneBias() {
@@ -328,31 +317,15 @@ void TForm1::akttimeClick() {
     guarded(m_log, "form1.akttimeclick", [&] {
         // Changing the border re-creates the window, which the tray would lose track of.
         m_tray->hideTNAicon();
+        const bool barMode = m_window.barMode();
         if (m_onTopFlag)
-            setWindowMode(m_barMode, true);
+            m_window.setMode(barMode, true);
         else
-            setWindowMode(!m_barMode, !m_barMode);
+            m_window.setMode(!barMode, !barMode);
         m_tray->hideTNAicon();
         m_tray->TNA_repaint();
         arrange_bar();
     });
-}
-
-void TForm1::setWindowMode(bool barMode, bool topmost) {
-    if (barMode == m_barMode && topmost == m_topmost)
-        return; // new flags would re-create the native window for nothing
-    const bool wasVisible = isVisible();
-    // The clocks stay where they are on screen: the client area keeps its position. It is
-    // placed as a client rectangle, since the frame Qt remembers is stale after re-creation.
-    const QRect client = geometry();
-    m_barMode = barMode;
-    m_topmost = topmost;
-    m_switchingMode = true;
-    setWindowFlags(flagsFor(windowFlags(), barMode, topmost));
-    setGeometry(client);
-    if (wasVisible)
-        show();
-    m_switchingMode = false;
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
@@ -378,8 +351,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_switchingMode && !event->spontaneous())
-        m_startup.formShow([this] { return openLoadStore("form1.show"); });
+    if (m_window.recreating() || event->spontaneous())
+        return;
+    m_startup.formShow([this] { return openLoadStore("form1.show"); });
+    m_window.shown();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

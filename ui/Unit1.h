@@ -18,6 +18,7 @@
 #include "platform/StoreSession.h"
 #include "ui/BarMenus.h"
 #include "ui/BarPlacement.h"
+#include "ui/BarWindow.h"
 
 class QFrame;
 class QLabel;
@@ -76,8 +77,8 @@ public:
     void arrange_bar() override;
     void akttimeClick() override;
 
-    bool inBarMode() const override { return m_barMode; }
-    bool isTopmost() const { return m_topmost; }
+    bool inBarMode() const override { return m_window.barMode(); }
+    bool isTopmost() const { return m_window.topmost(); }
     const std::array<std::int32_t, 4>& alertStates() const { return m_alertStates; }
     BarTray& tray() { return *m_tray; }
 
@@ -95,11 +96,11 @@ protected:
 
 private:
     // What the start-up and close sequences need of the bar.
-    int left() const override { return x(); }
-    int top() const override { return y(); }
+    int left() const override { return m_window.outerPosition().x(); }
+    int top() const override { return m_window.outerPosition().y(); }
     void placeAt(int left, int top) override;
     void clearOnTopFlag() override { m_onTopFlag = false; }
-    void makeTopmost() override { setWindowMode(m_barMode, true); }
+    void makeTopmost() override { m_window.setMode(m_window.barMode(), true); }
     std::string caption() const override { return windowTitle().toStdString(); }
     void setCaption(const std::string& caption) override;
     void clearAlertStates() override { m_alertStates.fill(0); }
@@ -118,9 +119,9 @@ private:
     void showReadout(const CycleReadout& readout);
     void scheduleNextCycle();
     int zoneBias();
-    void setWindowMode(bool barMode, bool topmost);
 
     BarServices m_services;
+    BarWindow m_window{*this};
     TClockSettings m_settings;
     DebugLog m_log;
 
@@ -139,9 +140,6 @@ private:
     BarStartup m_startup;
     PopupShower* m_popup = nullptr;
     std::array<std::int32_t, 4> m_alertStates{};
-    bool m_barMode = false;
-    bool m_switchingMode = false; // a mode switch re-shows the window: not a show of the bar
-    bool m_topmost = false;
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;
 };

@@ -196,6 +196,11 @@ class XSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
         return [int(w) for w in out.split()]
 
+    def find_all_windows(self, pattern):
+        """Every window whose name matches, mapped or not, without waiting."""
+        out = self.run(["xdotool", "search", "--name", pattern], check=False)
+        return [int(w) for w in out.split()]
+
     def wait_window(self, pattern, timeout=DEFAULT_WAIT):
         """The first visible window whose name matches, waited for with xdotool's own poll."""
         try:

@@ -11,6 +11,7 @@
 #include "core/TimeBase.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
+#include "ui/BarWindow.h"
 
 using namespace dudi;
 using dudi::fakes::FakeTray;
@@ -35,6 +36,7 @@ struct Rig {
     FakeTray tray;
     FakeLog log;
     QWidget bar{nullptr, kBarModeFlags};
+    BarWindow window{bar};
     std::unique_ptr<BarTray> barTray;
 
     explicit Rig(bool tnaIcon, bool trayAvailable = true) {
@@ -42,7 +44,7 @@ struct Rig {
         tray.available = trayAvailable;
         bar.setGeometry(208, 117, 390, 15);
         bar.show();
-        barTray = std::make_unique<BarTray>(bar, tray, log, settings);
+        barTray = std::make_unique<BarTray>(window, tray, log, settings);
     }
 
     Qt::WindowFlags flagsBesideType() const { return bar.windowFlags() & ~Qt::WindowType_Mask; }

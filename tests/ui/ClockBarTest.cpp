@@ -12,6 +12,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarFont.h"
+#include "ui/BarTray.h"
 #include "ui/Unit1.h"
 
 using namespace dudi;
@@ -447,6 +448,32 @@ private slots:
         QCOMPARE(m_tray.mostIcons, 1);
         m_bar.reset();
         QCOMPARE(m_tray.icons, 0);
+    }
+
+    void onlyRealShowsAreLoggedAsShows() {
+        m_bar->show();
+        const auto shows = [this] {
+            return logLines().filter(QStringLiteral("form1.show : Show Started")).size();
+        };
+        QCOMPARE(shows(), 1);
+        // The taskbar button goes and comes back: the window is re-created, not shown.
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        QVERIFY(!m_bar->tray().hasTaskbarButton());
+        m_bar->settings().TNA_icon = false;
+        m_bar->arrange_bar();
+        QVERIFY(m_bar->tray().hasTaskbarButton());
+        QCOMPARE(shows(), 1);
+        m_bar->akttimeClick();
+        QCOMPARE(shows(), 1);
+        // Hidden to the tray and brought back: a show.
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        m_tray.click(TrayClick::RightButtonUp);
+        m_tray.click(TrayClick::LeftButtonUp);
+        QVERIFY(m_bar->isVisible());
+        QCOMPARE(shows(), 2);
+        QCOMPARE(logLines().filter(QStringLiteral("form1.show : Show finished")).size(), 2);
     }
 
     void buttonsPopUpTheirMenus() {
