@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,7 +90,7 @@ public:
 
 /// Opens the settings store for one sequence. It is called inside the sequence's guarded
 /// block, so a store that cannot be opened is logged like a store that cannot be read.
-using StoreOpener = std::function<std::unique_ptr<SettingsStore>()>;
+using StoreOpener = std::function<std::shared_ptr<SettingsStore>()>;
 
 /// A store for one save: the eight operations, and commit() making the writes durable
 /// (raising StoreError when they cannot be kept).
@@ -149,6 +150,9 @@ public:
     }
 
     bool firstShowPending() const { return m_firstShowPending; }
+    /// Why the load at creation stopped before its end, when it did: the settings from there
+    /// on kept their defaults.
+    const std::optional<std::string>& loadError() const { return m_loadError; }
 
 private:
     void logSystemFacts(const SystemFacts& facts, const LocaleFacts& locale);
@@ -159,6 +163,7 @@ private:
     TClockSettings& m_settings;
     DebugLog& m_log;
     bool m_firstShowPending = false;
+    std::optional<std::string> m_loadError;
 };
 
 } // namespace dudi

@@ -15,6 +15,7 @@
 
 #include "core/Alerts.h"
 #include "core/AppError.h"
+#include "core/LoadReport.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
 #include "ui/BarFont.h"
@@ -94,8 +95,14 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
-    m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts,
-                         m_services.locale);
+    std::shared_ptr<StoreSession> loaded;
+    m_startup.formCreate(
+        [&] {
+            loaded = openLoadStore("form1.create");
+            return loaded;
+        },
+        m_services.facts, m_services.locale);
+    reportIncompleteLoad(loaded.get());
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
     m_timer->start(kCycleMs);
@@ -201,8 +208,33 @@ void TForm1::showMenuAtCursor(QMenu* menu) {
     menu->popup(QCursor::pos());
 }
 
-std::unique_ptr<SettingsStore> TForm1::openLoadStore(std::string_view location) {
+std::shared_ptr<StoreSession> TForm1::openLoadStore(std::string_view location) {
     return m_services.openStore(m_log, location);
+}
+
+void TForm1::reportIncompleteLoad(StoreSession* loaded) {
+    LoadReport report;
+    if (loaded)
+        report.unreadParts = loaded->unreadParts();
+    report.stoppedBy = m_startup.loadError();
+    if (!report.incomplete())
+        return;
+    // Whatever the load left behind stays in a copy that no later save or start overwrites.
+    bool toldBefore = false;
+    if (loaded) {
+        try {
+            const KeptCopy kept = loaded->keepCopy();
+            if (!kept.path.empty())
+                report.copyPath = kept.path;
+            toldBefore = !kept.path.empty() && !kept.made;
+        } catch (const StoreError& e) {
+            report.copyError = e.what();
+        }
+    }
+    for (const std::string& line : loadLogLines(report))
+        debuglog("form1.create", line);
+    if (!toldBefore)
+        m_services.showNotice(loadNoticeText(report));
 }
 
 void TForm1::setCaption(const std::string& caption) {

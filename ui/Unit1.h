@@ -19,6 +19,7 @@
 #include "ui/BarMenus.h"
 #include "ui/BarPlacement.h"
 #include "ui/BarWindow.h"
+#include "ui/Notices.h"
 
 class QFrame;
 class QLabel;
@@ -50,6 +51,8 @@ struct BarServices {
     std::function<void(const std::string& text)> showError;
     LocaleFacts locale;
     MenuLinksFile links;
+    /// Tells the user something without waiting for an answer.
+    std::function<void(const std::string& text)> showNotice = dudi::showNotice;
 };
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
@@ -105,7 +108,8 @@ private:
     void setCaption(const std::string& caption) override;
     void clearAlertStates() override { m_alertStates.fill(0); }
 
-    std::unique_ptr<SettingsStore> openLoadStore(std::string_view location);
+    std::shared_ptr<StoreSession> openLoadStore(std::string_view location);
+    void reportIncompleteLoad(StoreSession* loaded);
     void raiseAlerts(const CycleReadout& readout);
     QFrame* makePanel(std::size_t index, const char* name);
     void buildPanels();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sched.h>
@@ -58,7 +59,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 RegistryModel parsedFile(const QString& path) {
     const QByteArray bytes = readAll(path);
     RegParseResult parsed = parseRegFile(std::string_view(bytes.constData(), bytes.size()));
-    EXPECT_TRUE(parsed.ok()) << parsed.failureLine << ": " << parsed.failureReason;
+    EXPECT_TRUE(parsed.ok()) << parsed.problems.size() << " lines not read";
     return std::move(parsed.model);
 }
 
@@ -145,73 +146,173 @@ TEST_F(RegFileStoreTest, SaveKeepsStoredValuesItDoesNotWrite) {
     EXPECT_EQ(parsedFile(m_file), expected);
 }
 
+// Makes the process an ordinary user, for whom folder permissions hold.
+void dropRoot() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        std::_Exit(3);
+}
+
+// A hand-edited file with lines that do not read: the load takes the others.
 struct BrokenFile {
     const char* name;
     QByteArray bytes;
-    std::size_t line;
-    const char* reason;
+    std::vector<std::string> unread;
+    std::optional<std::int32_t> left; // what "left" reads as
 };
 
 void PrintTo(const BrokenFile& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UnparsableFile : public RegFileStoreTest, public testing::WithParamInterface<BrokenFile> {};
+class BrokenLines : public RegFileStoreTest, public testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(UnparsableFile, LoadRaisesOnEveryRead) {
+TEST_P(BrokenLines, LoadTakesWhatReadsAndSaveKeepsTheFileFirst) {
     writeAll(m_file, GetParam().bytes);
-    auto session = open();
-    const std::string expected = m_file.toStdString() + " line " + std::to_string(GetParam().line) +
-                                 ": " + GetParam().reason;
-    const std::vector<std::function<void()>> reads = {
-        [&] { session->keyExists("\\SOFTWARE"); }, [&] { session->openKey("\\SOFTWARE", false); },
-        [&] { session->valueExists("left"); },     [&] { session->readInteger("left"); },
-        [&] { session->readString("dstoffset"); },
-    };
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        try {
-            reads[i]();
-            ADD_FAILURE() << "read " << i << " did not raise";
-        } catch (const StoreError& e) {
-            EXPECT_EQ(e.what(), expected) << "read " << i;
+    {
+        auto session = open();
+        EXPECT_EQ(session->unreadParts(), GetParam().unread);
+        const std::string left = "\\SOFTWARE\\Brindlewick\\dudiraridav\\left";
+        if (GetParam().left) {
+            ASSERT_TRUE(session->openKey(left, false));
+            EXPECT_EQ(session->readInteger("left"), *GetParam().left);
+        } else {
+            EXPECT_FALSE(session->keyExists(left));
         }
     }
-    session->commit();
+    // Nothing is written, nothing is kept.
+    open()->commit();
     EXPECT_EQ(readAll(m_file), GetParam().bytes);
     EXPECT_FALSE(QFileInfo::exists(m_file + ".bad"));
-}
 
-TEST_P(UnparsableFile, SaveKeepsItAsideOnceThenReplacesIt) {
-    writeAll(m_file, GetParam().bytes);
-    writeAll(m_file + ".bad", "an older unreadable file");
     const RegistryModel model = sampleSettings();
     save(model);
-
     EXPECT_EQ(readAll(m_file + ".bad"), GetParam().bytes);
     EXPECT_EQ(parsedFile(m_file), model);
     ASSERT_EQ(m_log.lines.size(), 1u);
     EXPECT_EQ(m_log.lines[0].first, "form1.close");
     EXPECT_NE(m_log.lines[0].second.find((m_file + ".bad").toStdString()), std::string::npos);
 
-    // The file reads again, so the next save leaves the kept copy alone.
+    // The file reads whole again, so the next save keeps no copy.
     save(model);
     EXPECT_EQ(readAll(m_file + ".bad"), GetParam().bytes);
     EXPECT_EQ(m_log.lines.size(), 1u);
 }
 
+const std::string kLeftKey = "[HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\left]\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, UnparsableFile,
-    testing::Values(BrokenFile{"Empty", "", 1, "missing REGEDIT4 header"},
-                    BrokenFile{"Truncated", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\a]\r\n\"x\"=dwo",
-                               4, "unknown value type"},
-                    BrokenFile{"Binary", QByteArray("\0\1\2REGEDIT4", 11), 1,
-                               "missing REGEDIT4 header"}),
+    Kinds, BrokenLines,
+    testing::Values(BrokenFile{"Empty", "", {"line 1: the file is empty"}, std::nullopt},
+                    BrokenFile{"Truncated",
+                               QByteArray::fromStdString("REGEDIT4\r\n\r\n" + kLeftKey +
+                                                         "\"left\"=dword:7\r\n\"top\"=dwo"),
+                               {"line 5: unknown value type"},
+                               7},
+                    BrokenFile{
+                        "Binary",
+                        QByteArray("\0\1\2REGEDIT4", 11),
+                        {"line 1: the first line is not REGEDIT4 nor Windows Registry Editor "
+                         "Version 5.00"},
+                        std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Makes the process an ordinary user, for whom folder permissions hold.
-void dropRoot() {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-        std::_Exit(3);
+TEST_F(RegFileStoreTest, EachDifferentBrokenFileGetsACopyOfItsOwn) {
+    const QByteArray first = "REGEDIT4\r\n" + QByteArray::fromStdString(kLeftKey) + "typo one\r\n";
+    const QByteArray second = "REGEDIT4\r\n" + QByteArray::fromStdString(kLeftKey) + "typo two\r\n";
+    writeAll(m_file + ".bad", "a copy the user keeps");
+    const auto start = [&](const QByteArray& bytes) {
+        writeAll(m_file, bytes);
+        return open()->keepCopy();
+    };
+    const KeptCopy one = start(first);
+    EXPECT_EQ(one.path, (m_file + ".bad.2").toStdString());
+    EXPECT_TRUE(one.made);
+    // The same broken file at the next start: it was kept (and told) before.
+    const KeptCopy again = start(first);
+    EXPECT_EQ(again.path, one.path);
+    EXPECT_FALSE(again.made);
+    const KeptCopy two = start(second);
+    EXPECT_EQ(two.path, (m_file + ".bad.3").toStdString());
+    EXPECT_TRUE(two.made);
+    EXPECT_EQ(readAll(m_file + ".bad"), "a copy the user keeps");
+    EXPECT_EQ(readAll(m_file + ".bad.2"), first);
+    EXPECT_EQ(readAll(m_file + ".bad.3"), second);
+}
+
+TEST_F(RegFileStoreTest, ValueOfTheWrongTypeIsReportedWithItsLine) {
+    writeAll(m_file, QByteArray::fromStdString("REGEDIT4\r\n\r\n" + kLeftKey +
+                                               "\"left\"=\"300\"\r\n\"top\"=dword:1\r\n"));
+    auto session = open();
+    EXPECT_TRUE(session->unreadParts().empty());
+    ASSERT_TRUE(session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", false));
+    try {
+        session->readInteger("left");
+        ADD_FAILURE() << "a text read as an integer";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Invalid data type for 'left' on line 4 of " + m_file.toStdString());
+    }
+    // The load asks for a copy, so the save keeps the file before it replaces it.
+    const KeptCopy kept = session->keepCopy();
+    EXPECT_EQ(kept.path, (m_file + ".bad").toStdString());
+    session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+    session->writeInteger("left", 5);
+    session->commit();
+    EXPECT_EQ(parsedFile(m_file).integer("SOFTWARE\\Brindlewick\\dudiraridav\\left", "left"), 5);
+    EXPECT_NE(readAll(m_file + ".bad").indexOf("\"left\"=\"300\""), -1);
+}
+
+TEST_F(RegFileStoreTest, OneReadingServesTheSessionsOfARunWhileTheFileIsUnchanged) {
+    writeAll(m_file, QByteArray::fromStdString("REGEDIT4\r\n" + kLeftKey + "typo\r\n"));
+    const KeptCopy kept = open()->keepCopy();
+    ASSERT_TRUE(kept.made);
+    // The save of the same run knows the copy is made and makes no other.
+    auto save = open();
+    EXPECT_EQ(save->keepCopy().path, kept.path);
+    save->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+    save->writeInteger("left", 1);
+    save->commit();
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg dudiraridav.reg.bad");
+    // Saved, the file is another: the next session reads it.
+    auto next = open();
+    EXPECT_TRUE(next->unreadParts().empty());
+    ASSERT_TRUE(next->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", false));
+    EXPECT_EQ(next->readInteger("left"), 1);
+}
+
+TEST_F(RegFileStoreTest, UnreadableFileIsLeftAsItIs) {
+    writeAll(m_file, QByteArray::fromStdString(writeRegFile(sampleSettings())));
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0200), 0);
+    ASSERT_EQ(chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(chmod(m_configHome.toLocal8Bit().constData(), 0755), 0);
+    // The unprivileged child reports: 0 as it should, else the step that went wrong.
+    const auto attempt = [&] {
+        dropRoot();
+        ListLog log;
+        RegFileStore store(m_file, log, "form1.create");
+        try {
+            store.keyExists("\\SOFTWARE");
+            std::_Exit(1);
+        } catch (const StoreError&) {
+        }
+        try {
+            store.keepCopy();
+            std::_Exit(2);
+        } catch (const StoreError&) {
+        }
+        store.openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+        store.writeInteger("left", 1);
+        try {
+            store.commit();
+            std::_Exit(3);
+        } catch (const StoreError&) {
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(attempt(), testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(parsedFile(m_file), sampleSettings());
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
 }
 
 TEST_F(RegFileStoreTest, FailedCommitRaisesAndLeavesTheOldFileWhole) {
@@ -326,9 +427,7 @@ TEST_F(RegFileStoreTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
 
 TEST_F(RegFileStoreTest, KeptCopyIsAsPrivateAsTheUsersFile) {
     writeAll(m_file, "not a settings file");
-    writeAll(m_file + ".bad", "an older unreadable file");
     ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0600), 0);
-    ASSERT_EQ(chmod((m_file + ".bad").toLocal8Bit().constData(), 0644), 0);
     save(sampleSettings());
 
     struct stat copy {};

@@ -66,18 +66,19 @@ class ClockBarTest : public QObject {
     FakeTray m_tray;
     FakeSystemFacts m_facts;
     RegistryModel m_registry;
-    bool m_failCommit = false;
+    StoreScript m_store;
+    std::vector<std::string> m_notices;
     std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
 
     std::unique_ptr<TForm1> makeBar() {
-        return std::make_unique<TForm1>(
-            BarServices{m_clock, m_pages, m_tray, m_facts,
-                        [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_failCommit);
-                        },
-                        [this](const std::string& text) { m_errors.push_back(text); },
-                        LocaleFacts{}, sampleLinks()});
+        return std::make_unique<TForm1>(BarServices{
+            m_clock, m_pages, m_tray, m_facts,
+            [this](Logger&, std::string_view) {
+                return std::make_unique<MemorySession>(m_registry, m_store);
+            },
+            [this](const std::string& text) { m_errors.push_back(text); }, LocaleFacts{},
+            sampleLinks(), [this](const std::string& text) { m_notices.push_back(text); }});
     }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
@@ -106,7 +107,8 @@ private slots:
         m_clock.zoneFails = false;
         m_pages.opened.clear();
         m_registry = RegistryModel{};
-        m_failCommit = false;
+        m_store = StoreScript{};
+        m_notices.clear();
         m_errors.clear();
         m_tray.available = true;
         m_bar = makeBar();
@@ -404,7 +406,7 @@ private slots:
     }
 
     void failedSaveIsLoggedAndShown() {
-        m_failCommit = true;
+        m_store.failCommit = true;
         QSignalSpy closed(m_bar.get(), &TForm1::closed);
         m_bar->close();
         QCOMPARE(m_errors, std::vector<std::string>{kRegistryWriteErrorText});
@@ -412,6 +414,61 @@ private slots:
             logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(),
             1);
         QCOMPARE(closed.count(), 1); // the bar closes all the same
+    }
+
+    void incompleteLoadIsToldOnce_data() {
+        QTest::addColumn<QStringList>("unread");
+        QTest::addColumn<bool>("wrongType");
+        QTest::addColumn<int>("copyMade"); // 1 made now, 0 made at an earlier start, -1 fails
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QStringList>("inNotice");
+        const QStringList twoLines{"line 5: dword needs 1 to 8 hex digits",
+                                   "line 9: unknown value type"};
+        QTest::addRow("lines not read")
+            << twoLines << false << 1 << true
+            << QStringList{"line 5: dword", "line 9: unknown", "kept as /cfg/x.reg.bad."};
+        QTest::addRow("wrong type") << QStringList{} << true << 1 << true
+                                    << QStringList{"Reading stopped at: Invalid data type for "
+                                                   "'display_clks'",
+                                                   "kept as /cfg/x.reg.bad."};
+        QTest::addRow("told at an earlier start")
+            << twoLines << false << 0 << false << QStringList{};
+        QTest::addRow("no copy") << twoLines << false << -1 << true
+                                 << QStringList{"No copy of your file could be kept (read-only)"};
+        QTest::addRow("everything read") << QStringList{} << false << 1 << false << QStringList{};
+    }
+    void incompleteLoadIsToldOnce() {
+        QFETCH(QStringList, unread);
+        QFETCH(bool, wrongType);
+        QFETCH(int, copyMade);
+        QFETCH(bool, told);
+        QFETCH(QStringList, inNotice);
+        for (const QString& part : unread)
+            m_store.unread.push_back(part.toStdString());
+        m_store.kept = KeptCopy{"/cfg/x.reg.bad", copyMade == 1};
+        if (copyMade < 0)
+            m_store.copyFails = "read-only";
+        m_registry.setInteger(key("left"), "left", 300);
+        if (wrongType)
+            m_registry.setText(key("display_clks"), "display_clks", "8191");
+        m_bar = makeBar();
+
+        QCOMPARE(m_bar->pos(), QPoint(300, 117)); // what did read is taken
+        QCOMPARE(m_notices.size(), std::size_t{told ? 1u : 0u});
+        for (const QString& text : inNotice)
+            QVERIFY2(QString::fromStdString(m_notices.at(0)).contains(text), qPrintable(text));
+        const bool incomplete = !unread.isEmpty() || wrongType;
+        QCOMPARE(m_store.copiesAsked, incomplete ? 1 : 0);
+        for (const QString& part : unread)
+            QVERIFY(logLines().contains(
+                QStringLiteral("[12:00:00.0]: form1.create : Settings file ") + part));
+        if (incomplete && copyMade >= 0)
+            QVERIFY(
+                logLines().last().endsWith(QStringLiteral("Settings file kept as /cfg/x.reg.bad")));
+        // The first show and the cycles tell nothing more.
+        m_bar->show();
+        m_bar->Timer1Timer();
+        QCOMPARE(m_notices.size(), std::size_t{told ? 1u : 0u});
     }
 
     void approachingTickRaisesOnePopupPerBand() {

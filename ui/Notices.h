@@ -1,0 +1,12 @@
+#pragma once
+// Messages to the user that do not wait for an answer.
+
+#include <string>
+
+namespace dudi {
+
+/// Shows the text in a message box that is not modal: the bar goes on while it is open, and
+/// an end of the program closes it.
+void showNotice(const std::string& text);
+
+} // namespace dudi
