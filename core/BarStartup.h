@@ -137,22 +137,26 @@ public:
         { *open() } -> CommittableStore;
     }
     SaveOutcome formClose(OpenSession&& openSession) {
-        const bool saved = guarded(
-            m_log, "form1.close",
-            [&] {
-                auto session = openSession();
-                writeSettings(*session, m_bar, m_settings);
-                session->closeKey();
-                session->commit();
-            },
-            "ERROR: ");
-        return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+        m_saveError.reset();
+        try {
+            auto session = openSession();
+            writeSettings(*session, m_bar, m_settings);
+            session->closeKey();
+            session->commit();
+            return SaveOutcome::Saved;
+        } catch (const std::exception& e) {
+            m_log.debuglog("form1.close", errorMessage("ERROR: ", e));
+            m_saveError = e.what();
+            return SaveOutcome::Failed;
+        }
     }
 
     bool firstShowPending() const { return m_firstShowPending; }
     /// Why the load at creation stopped before its end, when it did: the settings from there
     /// on kept their defaults.
     const std::optional<std::string>& loadError() const { return m_loadError; }
+    /// Why the last save failed (the store's own text, naming the file where there is one).
+    const std::optional<std::string>& saveError() const { return m_saveError; }
 
 private:
     void logSystemFacts(const SystemFacts& facts, const LocaleFacts& locale);
@@ -164,6 +168,7 @@ private:
     DebugLog& m_log;
     bool m_firstShowPending = false;
     std::optional<std::string> m_loadError;
+    std::optional<std::string> m_saveError;
 };
 
 } // namespace dudi

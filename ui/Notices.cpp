@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace dudi {
 
 void showNotice(const std::string& text) {
@@ -11,6 +13,11 @@ void showNotice(const std::string& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+}
+
+void printError(const std::string& text) {
+    std::fprintf(stderr, "dudiraridav: %s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace dudi

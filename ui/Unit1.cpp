@@ -389,6 +389,16 @@ void TForm1::showEvent(QShowEvent* event) {
     m_window.shown();
 }
 
+void TForm1::endOnRequest() {
+    m_endRequested = true;
+    if (m_closing) {
+        // The close is under way, perhaps held by its error box: the end goes on without it.
+        emit closed(m_startup.saveError() ? 1 : 0);
+        return;
+    }
+    close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_closing)
@@ -397,10 +407,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_timer->stop();
     const SaveOutcome saved =
         m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
-    if (saved == SaveOutcome::Failed)
-        m_services.showError(kRegistryWriteErrorText);
+    if (saved == SaveOutcome::Failed) {
+        const std::string reason = m_startup.saveError().value_or("");
+        if (m_endRequested)
+            m_services.printError(std::string(kRegistryWriteErrorText) + " " + reason);
+        else
+            m_services.showError(std::string(kRegistryWriteErrorText) + "\n" + reason);
+    }
     m_tray->hideTNAicon();
-    emit closed();
+    emit closed(saved == SaveOutcome::Failed ? 1 : 0);
 }
 
 } // namespace dudi

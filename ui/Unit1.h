@@ -53,6 +53,8 @@ struct BarServices {
     MenuLinksFile links;
     /// Tells the user something without waiting for an answer.
     std::function<void(const std::string& text)> showNotice = dudi::showNotice;
+    /// Reports a failure where nobody has to answer it (standard error).
+    std::function<void(const std::string& text)> printError = dudi::printError;
 };
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
@@ -76,6 +78,11 @@ public:
         m_log.debuglog(location, message);
     }
 
+    /// The system asks the program to end (a signal, the end of the desktop session): the
+    /// bar closes and saves as its close button does, but nothing waits on an answer; a failed
+    /// save goes to the log and to standard error, and an open error box is given up.
+    void endOnRequest();
+
     void Timer1Timer();
     void arrange_bar() override;
     void akttimeClick() override;
@@ -88,8 +95,9 @@ public:
 signals:
     void optionsRequested();
     void toolRequested(dudi::ToolWindow tool);
-    /// The bar has closed; the program ends.
-    void closed();
+    /// The bar has closed; the program ends with the status (1 when the settings could not
+    /// be saved).
+    void closed(int status);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -146,6 +154,7 @@ private:
     std::array<std::int32_t, 4> m_alertStates{};
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;
+    bool m_endRequested = false;
 };
 
 } // namespace dudi

@@ -55,10 +55,11 @@ int main(int argc, char* argv[]) {
             dudi::showAndBringForward(window);
     });
 
-    QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
-    // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &bar, &QWidget::close);
-    dudi::listenForTerminationRequests(&app, [&bar] { bar.close(); });
+    QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::exit);
+    // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does,
+    // without waiting on anyone.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &bar, &dudi::TForm1::endOnRequest);
+    dudi::listenForTerminationRequests(&app, [&bar] { bar.endOnRequest(); });
 
     bar.show();
     return QApplication::exec();

@@ -134,6 +134,21 @@ void replaceFile(const std::string& path, std::string_view bytes, std::optional<
     }
 }
 
+void createFolders(const std::string& folder) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/')
+            continue;
+        const std::string part = folder.substr(0, at);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            fail(part, "create the folder", errno);
+        if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            fail(part, "create the folder", ENOTDIR);
+    }
+}
+
 std::vector<std::string> removeUnfinishedSaves(const std::string& path) {
     std::vector<std::string> removed;
     const std::string folder = folderOf(path);

@@ -18,6 +18,10 @@ namespace dudi {
 void replaceFile(const std::string& path, std::string_view bytes,
                  std::optional<mode_t> mode = std::nullopt);
 
+/// Creates the folder and those above it that are missing. Raises StoreError naming the
+/// folder and the system's reason.
+void createFolders(const std::string& folder);
+
 /// Removes the temporary files that saves of path ended half-way (killed, power lost) left
 /// beside it; returns their paths.
 std::vector<std::string> removeUnfinishedSaves(const std::string& path);

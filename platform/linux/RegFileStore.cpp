@@ -1,6 +1,5 @@
 #include "platform/linux/RegFileStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -57,8 +56,7 @@ QByteArray readAll(const QString& path, bool* ok) {
 
 /// Replaces target with the bytes, so that a crash or a full disk leaves the old content.
 void writeAtomically(const QString& target, std::string_view bytes) {
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw StoreError("Cannot create the folder of " + local(target));
+    createFolders(local(QFileInfo(target).absolutePath()));
     replaceFile(local(target), bytes);
 }
 

@@ -68,17 +68,25 @@ class ClockBarTest : public QObject {
     RegistryModel m_registry;
     StoreScript m_store;
     std::vector<std::string> m_notices;
+    std::vector<std::string> m_printed;
+    std::function<void()> m_onError;
     std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
 
     std::unique_ptr<TForm1> makeBar() {
-        return std::make_unique<TForm1>(BarServices{
-            m_clock, m_pages, m_tray, m_facts,
-            [this](Logger&, std::string_view) {
-                return std::make_unique<MemorySession>(m_registry, m_store);
-            },
-            [this](const std::string& text) { m_errors.push_back(text); }, LocaleFacts{},
-            sampleLinks(), [this](const std::string& text) { m_notices.push_back(text); }});
+        return std::make_unique<TForm1>(
+            BarServices{m_clock, m_pages, m_tray, m_facts,
+                        [this](Logger&, std::string_view) {
+                            return std::make_unique<MemorySession>(m_registry, m_store);
+                        },
+                        [this](const std::string& text) {
+                            m_errors.push_back(text);
+                            if (m_onError)
+                                m_onError();
+                        },
+                        LocaleFacts{}, sampleLinks(),
+                        [this](const std::string& text) { m_notices.push_back(text); },
+                        [this](const std::string& text) { m_printed.push_back(text); }});
     }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
@@ -109,6 +117,8 @@ private slots:
         m_registry = RegistryModel{};
         m_store = StoreScript{};
         m_notices.clear();
+        m_printed.clear();
+        m_onError = nullptr;
         m_errors.clear();
         m_tray.available = true;
         m_bar = makeBar();
@@ -409,11 +419,50 @@ private slots:
         m_store.failCommit = true;
         QSignalSpy closed(m_bar.get(), &TForm1::closed);
         m_bar->close();
-        QCOMPARE(m_errors, std::vector<std::string>{kRegistryWriteErrorText});
+        // The reason (the store names its file in it) on a line of its own.
+        QCOMPARE(m_errors,
+                 std::vector<std::string>{std::string(kRegistryWriteErrorText) + "\ndisk full"});
+        QVERIFY(m_printed.empty());
         QCOMPARE(
             logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(),
             1);
         QCOMPARE(closed.count(), 1); // the bar closes all the same
+        QCOMPARE(closed[0][0].toInt(), 1);
+    }
+
+    void endRequestedFromOutsideNeverWaitsOnABox() {
+        m_store.failCommit = true;
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_bar->endOnRequest();
+        QVERIFY(m_errors.empty());
+        QCOMPARE(m_printed,
+                 std::vector<std::string>{std::string(kRegistryWriteErrorText) + " disk full"});
+        QCOMPARE(logLines().filter(QStringLiteral("form1.close : ERROR: StoreError")).size(), 1);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed[0][0].toInt(), 1);
+        QVERIFY(!m_bar->isVisible());
+    }
+
+    void endRequestedWhileTheBoxIsOpenEndsAtOnce() {
+        m_store.failCommit = true;
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        int closedWhileOpen = -1;
+        m_onError = [&] {
+            m_bar->endOnRequest();
+            closedWhileOpen = static_cast<int>(closed.count());
+        };
+        m_bar->close();
+        QCOMPARE(closedWhileOpen, 1); // the program is told to end before the box is answered
+        QCOMPARE(closed[0][0].toInt(), 1);
+    }
+
+    void savedCloseEndsWithStatusZero() {
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_bar->endOnRequest();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed[0][0].toInt(), 0);
+        QVERIFY(m_printed.empty());
+        QCOMPARE(m_registry.integer(key("top"), "top"), 117);
     }
 
     void incompleteLoadIsToldOnce_data() {
