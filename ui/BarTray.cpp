@@ -100,6 +100,10 @@ void BarTray::Taskbarevent(TrayClick click) {
 void BarTray::update(const TrayCountdowns& countdowns, int nearestAlarm) {
     if (!m_settings.TNA_icon)
         return;
+    // A notification area that starts after the program (a session starting both at once)
+    // gets the icon as soon as it is there.
+    if (m_reportedNoTray && m_tray.isAvailable())
+        TNA_repaint();
     guarded(m_log, "form1.timer1timer E02", [&] { m_choice.pickAlarmImage(nearestAlarm); });
     guarded(m_log, "form1.timer1timer E03",
             [&] { showtnaicon(trayTip(countdowns), m_choice.iconToShow(nearestAlarm), true); });

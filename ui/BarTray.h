@@ -34,7 +34,8 @@ public:
     void set_visible_in_taskbar(bool visible);
     /// Left click brings the bar back, right click hides it.
     void Taskbarevent(TrayClick click);
-    /// The tray part of the one-second cycle; does nothing while TNA_icon is off.
+    /// The tray part of the one-second cycle; does nothing while TNA_icon is off. A tray that
+    /// was missing at the last repaint and is there now gets the icon first.
     void update(const TrayCountdowns& countdowns, int nearestAlarm);
     /// The bar's minimise button: into the tray when the icon is there, else minimised.
     void minimise();
@@ -51,7 +52,8 @@ private:
     TrayIconChoice m_choice;
     /// The window type the bar had before it became a tool window, given back with the button.
     Qt::WindowType m_typeWithButton = Qt::Window;
-    /// The missing notification area is reported once until one turns up.
+    /// The notification area was missing when the icon was wanted: reported once, and the
+    /// icon is registered when one turns up.
     bool m_reportedNoTray = false;
 };
 
