@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "ui/BarTray.h"
 #include "ui/BarWindow.h"
 #include "ui/ColourMapping.h"
+#include "ui/GuardedApplication.h"
 
 namespace dudi {
 namespace {
@@ -106,9 +108,12 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
     m_timer->start(kCycleMs);
+    GuardedApplication::setLog(&m_log);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    GuardedApplication::setLog(nullptr);
+}
 
 void TForm1::buildPanels() {
     const QFont plain = barFont();
@@ -260,6 +265,9 @@ int TForm1::zoneBias() {
 }
 
 void TForm1::Timer1Timer() {
+    // The next cycle is armed whatever a step of this one throws: one bad second must not
+    // stop the clock.
+    const auto rearm = qScopeGuard([this] { scheduleNextCycle(); });
     const LocalMs now = m_services.clock.nowLocal();
     const CycleReadout readout = computeCycle(now, zoneBias(), m_settings);
     if (readout.offsetError)
@@ -269,7 +277,6 @@ void TForm1::Timer1Timer() {
     if (m_settings.TNA_icon)
         m_tray->update({readout.texts[1], readout.texts[2], readout.texts[3], readout.texts[4]},
                        readout.nearestAlarm);
-    scheduleNextCycle();
 }
 
 void TForm1::raiseAlerts(const CycleReadout& readout) {
@@ -294,9 +301,14 @@ void TForm1::showReadout(const CycleReadout& readout) {
     }
 }
 
-void TForm1::scheduleNextCycle() {
-    const auto intoSecond =
-        static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
+void TForm1::scheduleNextCycle() noexcept {
+    int intoSecond = 0;
+    try {
+        intoSecond =
+            static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
+    } catch (...) {
+        // A clock that cannot be read now: a plain second from now.
+    }
     m_timer->start(kCycleMs - intoSecond + kAfterSecondMs);
 }
 

@@ -129,7 +129,7 @@ private:
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
     void showReadout(const CycleReadout& readout);
-    void scheduleNextCycle();
+    void scheduleNextCycle() noexcept;
     int zoneBias();
 
     BarServices m_services;

@@ -14,6 +14,7 @@
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
 #include "ui/CommandLine.h"
+#include "ui/GuardedApplication.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
         return *status;
 
-    QApplication app(argc, argv);
+    dudi::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     // The bar alone decides when the program ends: hidden in the tray it is still running.

@@ -20,8 +20,15 @@ public:
     LocalMs local = 0;
     int bias = 0;
     bool zoneFails = false;
+    mutable int failingReads = 0; // the next reads of the time raise
 
-    LocalMs nowLocal() const override { return local; }
+    LocalMs nowLocal() const override {
+        if (failingReads > 0) {
+            --failingReads;
+            throw PlatformError("clock unreadable");
+        }
+        return local;
+    }
     int zoneBiasMinutes() const override {
         if (zoneFails)
             throw PlatformError("zone information unavailable");

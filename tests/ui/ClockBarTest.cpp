@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/Alerts.h"
@@ -264,6 +265,19 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(building, QStringLiteral("01:25:00")); // no correction
         QVERIFY(lines[0].startsWith(QStringLiteral("[12:00:00.0]: ")));
+    }
+
+    void throwingCycleStillArmsTheNext() {
+        auto* timer = m_bar->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        timer->stop();
+        m_clock.failingReads = 1;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, m_bar->Timer1Timer());
+        QVERIFY(timer->isActive());
+        m_clock.advanceSeconds(1);
+        m_bar->Timer1Timer();
+        QCOMPARE(text("akttime"), QStringLiteral("12:00:01"));
+        QVERIFY(timer->isActive());
     }
 
     void zoneFailureMeansUtcEqualsLocal() {
