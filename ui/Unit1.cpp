@@ -107,12 +107,17 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     reportIncompleteLoad(loaded.get());
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
+    m_services.pages.setFailureHandler([this](const std::string& address, const std::string& why) {
+        debuglog("form1.menulink", "Cannot open " + address + ": " + why);
+        m_services.showNotice("The page " + address + " could not be opened: " + why + ".");
+    });
     m_timer->start(kCycleMs);
     GuardedApplication::setLog(&m_log);
 }
 
 TForm1::~TForm1() {
     GuardedApplication::setLog(nullptr);
+    m_services.pages.setFailureHandler({});
 }
 
 void TForm1::buildPanels() {

@@ -40,7 +40,12 @@ public:
 class RecordingPageOpener final : public PageOpener {
 public:
     std::vector<std::string> opened;
-    void open(const std::string& address) override { opened.push_back(address); }
+    bool noBrowser = false; // every page is refused, as on a desktop without a browser
+    void open(const std::string& address) override {
+        opened.push_back(address);
+        if (noBrowser)
+            failed(address, "no web browser took it");
+    }
 };
 
 class FakeSystemFacts final : public SystemFacts {

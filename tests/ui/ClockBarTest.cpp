@@ -115,6 +115,7 @@ private slots:
         m_clock.bias = 0;
         m_clock.zoneFails = false;
         m_pages.opened.clear();
+        m_pages.noBrowser = false;
         m_registry = RegistryModel{};
         m_store = StoreScript{};
         m_notices.clear();
@@ -376,6 +377,18 @@ private slots:
         QCOMPARE(tool.count(), 2);
         QCOMPARE(tool[0][0].value<ToolWindow>(), ToolWindow::ClockSync);
         QCOMPARE(tool[1][0].value<ToolWindow>(), ToolWindow::APCalculator);
+    }
+
+    void pageWithoutABrowserIsTold() {
+        m_pages.noBrowser = true;
+        entry(child<QMenu>("allypopup"), QStringLiteral("Ally"))->trigger();
+        QCOMPARE(m_pages.opened, std::vector<std::string>{"https://example.org/ally"});
+        QCOMPARE(m_notices,
+                 std::vector<std::string>{"The page https://example.org/ally could not be opened: "
+                                          "no web browser took it."});
+        QVERIFY(logLines().last().endsWith(
+            QStringLiteral("form1.menulink : Cannot open https://example.org/ally: "
+                           "no web browser took it")));
     }
 
     void storedSettingsShapeTheBar() {
