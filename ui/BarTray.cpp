@@ -50,8 +50,10 @@ void BarTray::TNA_repaint() {
                 showtnaicon(std::string(kRegistrationTip), TrayIcon::Application, false);
             } else if (!m_reportedNoTray) {
                 m_reportedNoTray = true;
-                m_log.debuglog("form1.TNA_repaint E01",
-                               "No notification area available; keeping the taskbar button");
+                m_log.debuglog(
+                    "form1.TNA_repaint E01",
+                    errorMessage("ERROR: ", PlatformError("No notification area available; "
+                                                          "keeping the taskbar button")));
             }
         }
         // The button goes only while the icon is there to bring the bar back.

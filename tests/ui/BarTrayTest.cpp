@@ -304,7 +304,9 @@ void BarTrayTest::withoutNotificationAreaKeepsTheButton() {
     QVERIFY(rig.barTray->hasTaskbarButton());
     QCOMPARE(rig.log.lines.size(), std::size_t{1});
     QCOMPARE(rig.log.lines[0].first, std::string("form1.TNA_repaint E01"));
-    QVERIFY(rig.log.lines[0].second.find("No notification area") == 0);
+    QCOMPARE(rig.log.lines[0].second,
+             std::string("ERROR: PlatformError | No notification area available; keeping the "
+                         "taskbar button"));
 
     // A tray that turns up is used from the next repaint on.
     rig.tray.available = true;

@@ -255,6 +255,17 @@ private slots:
         }
     }
 
+    void unknownSystemColourIsBlack() {
+        for (const std::uint32_t unknown : {0xFFFFFFFFu, 0xFF000019u, 0xFF000040u}) {
+            m_bar->settings().black = unknown;
+            m_bar->arrange_bar();
+            QCOMPARE(textColour("Label1"), QColor(0, 0, 0));
+            QCOMPARE(textColour("nexttick"), QColor(0, 0, 0));
+            // ... and so stays visible on the default background.
+            QVERIFY(child("pan_ap")->palette().color(QPalette::Window) != QColor(0, 0, 0));
+        }
+    }
+
     void unreadableOffsetIsLoggedEveryCycleAndIgnored() {
         m_bar->settings().dstoffset = "25:00:00";
         m_bar->Timer1Timer();
