@@ -19,6 +19,7 @@
 #include "core/LoadReport.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
+#include "ui/BarControls.h"
 #include "ui/BarFont.h"
 #include "ui/BarPlacement.h"
 #include "ui/BarTray.h"
@@ -29,47 +30,9 @@
 namespace dudi {
 namespace {
 
-// One panel of the bar: its caption label (bold, may be absent) and its clock label.
-struct PanelSpec {
-    const char* name;
-    const char* hint;
-    const char* captionName;
-    const char* caption;
-    int captionX;
-    const char* clockName;
-    int clockX;
-};
-
-// In placement order; the tick kinds' clock labels follow their schedule order.
-constexpr PanelSpec kClockPanels[] = {
-    {"pan_time", "Local Time", nullptr, nullptr, 0, "akttime", 0},
-    {"pan_gmt", "GMT(UTC) Time", "Label2", "GMT:", 6, "gmttime", 40},
-    {"pan_ap", "Time to next AP tick", "Label1", "AP:", 4, "nexttick", 23},
-    {"pan_build", "Time to next building tick", "Label3", "B:", 4, "nextbuildingtick", 15},
-    {"pan_plan", "time to next planet tick", "Label4", "P:", 4, "nextplanettick", 15},
-    {"pan_sb", "time to next Starbase tick", "Label5", "S:", 4, "nextsbtick", 15},
-    {"pan_em", "time to next EMatter Regeneration", "Label6", "E:", 4, "nextemtick", 15},
-    {"pan_monster", "Time till Monsters Attack", "Label7", "M:", 3, "nextmonstertick", 15},
-};
-
-constexpr const char* kZeroClock = "00:00:00";
 constexpr int kCycleMs = 1000;
 // The cycle runs just after each full second, so the rounded seconds never skip or repeat.
 constexpr int kAfterSecondMs = 5;
-
-void describe(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setAccessibleDescription(hint);
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
-                  const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    label->move(x, 0);
-    return label;
-}
 
 } // namespace
 
@@ -86,8 +49,13 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     move(kDesignedBarPosition);
     resize(0, kBarClientHeight);
 
-    buildPanels();
-    buildButtons();
+    const BarControls controls = buildBarControls(*this, *this);
+    m_panels = controls.panels;
+    m_akttime = controls.akttime;
+    m_gmttime = controls.gmttime;
+    m_countdowns = controls.countdowns;
+    m_optbtn = controls.optbtn;
+    connectButtons(controls);
     buildMenus();
 
     m_timer = new QTimer(this);
@@ -120,88 +88,14 @@ TForm1::~TForm1() {
     m_services.pages.setFailureHandler({});
 }
 
-void TForm1::buildPanels() {
-    const QFont plain = barFont();
-    const QFont bold = barBoldFont();
-    std::size_t kind = 0;
-    for (std::size_t i = 0; i < std::size(kClockPanels); ++i) {
-        const PanelSpec& spec = kClockPanels[i];
-        const QString hint = QString::fromLatin1(spec.hint);
-        QFrame* panel = makePanel(i, spec.name);
-        if (spec.captionName) {
-            QLabel* caption = makeLabel(panel, spec.captionName, QString::fromLatin1(spec.caption),
-                                        spec.captionX, bold);
-            caption->resize(spec.clockX - spec.captionX, kBarClientHeight);
-            describe(caption, hint);
-            caption->installEventFilter(this);
-        }
-        QLabel* clock =
-            makeLabel(panel, spec.clockName, QString::fromLatin1(kZeroClock), spec.clockX, plain);
-        clock->setFixedSize(kClockLabelWidth, kBarClientHeight);
-        describe(clock, hint);
-        clock->installEventFilter(this);
-        if (i == 0)
-            m_akttime = clock;
-        else if (i == 1)
-            m_gmttime = clock;
-        else
-            m_countdowns[kind++] = clock;
-    }
-}
-
-QToolButton* TForm1::flatButton(QWidget* parent, const char* name, const QString& caption,
-                                const QString& hint, int x, int width) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(x, 0, width, kBarClientHeight);
-    describe(button, hint);
-    return button;
-}
-
-QFrame* TForm1::makePanel(std::size_t index, const char* name) {
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    panel->resize(kPanelWidths[index], kBarClientHeight);
-    panel->installEventFilter(this);
-    m_panels[index] = panel;
-    return panel;
-}
-
-void TForm1::buildButtons() {
-    const auto makeButtonPanel = [this](BarPanel which, const char* name) {
-        return makePanel(static_cast<std::size_t>(which), name);
-    };
-    QToolButton* tools = flatButton(makeButtonPanel(BarPanel::Tools, "pan_tools"), "Tool_korvan",
-                                    QStringLiteral("T"), QStringLiteral("Tools"), 0, 12);
-    QToolButton* news = flatButton(makeButtonPanel(BarPanel::News, "pan_news"), "SpeedButton5",
-                                   QStringLiteral("N"), QStringLiteral("News"), 0, 12);
-    QToolButton* allys =
-        flatButton(makeButtonPanel(BarPanel::Alliances, "pan_allys"), "SpeedButton3",
-                   QStringLiteral("A"), QStringLiteral("Alliances"), 0, 12);
-    QFrame* control = makeButtonPanel(BarPanel::Control, "pan_control");
-    QToolButton* minimise =
-        flatButton(control, "SpeedButton1", QStringLiteral("-"), QStringLiteral("Minimize"), 0, 13);
-    QToolButton* close =
-        flatButton(control, "SpeedButton2", QStringLiteral("X"), QStringLiteral("Close"), 13, 13);
-    minimise->setFont(barBoldFont());
-    close->setFont(barBoldFont());
-
-    m_optbtn =
-        flatButton(this, "optbtn", QString(), QStringLiteral("show options"), 0, kOptButtonWidth);
-    m_optbtn->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
-    m_optbtn->setIconSize(QSize(12, 12));
-
-    connect(tools, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_toolspopup); });
-    connect(news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
-    connect(allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
-    connect(minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
-    connect(close, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
+void TForm1::connectButtons(const BarControls& controls) {
+    connect(controls.tools, &QToolButton::clicked, this,
+            [this] { showMenuAtCursor(m_toolspopup); });
+    connect(controls.news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
+    connect(controls.allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
+    connect(controls.minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
+    connect(controls.close, &QToolButton::clicked, this, &QWidget::close);
+    connect(controls.optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
 }
 
 void TForm1::buildMenus() {

@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace dudi {
 
+struct BarControls;
 class BarTray;
 class Clock;
 class PageOpener;
@@ -119,12 +120,8 @@ private:
     std::shared_ptr<StoreSession> openLoadStore(std::string_view location);
     void reportIncompleteLoad(StoreSession* loaded);
     void raiseAlerts(const CycleReadout& readout);
-    QFrame* makePanel(std::size_t index, const char* name);
-    void buildPanels();
-    void buildButtons();
+    void connectButtons(const BarControls& controls);
     void buildMenus();
-    QToolButton* flatButton(QWidget* parent, const char* name, const QString& caption,
-                            const QString& hint, int x, int width);
     void showMenuAtCursor(QMenu* menu);
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
