@@ -198,17 +198,18 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
     m_log.debuglog(kCreate, "Defaults set");
 
     StoredPosition position(m_bar);
-    guarded(
-        m_log, kCreate,
-        [&] {
-            const std::unique_ptr<SettingsStore> store = openStore();
-            if (openGroup(*store, "dstoffset"))
-                m_settings.dstoffset = store->readString("dstoffset");
-            position.read(*store);
-            position.apply();
-            loadRegistry(*store);
-        },
-        kRegistryPrefix);
+    m_loadError.reset();
+    try {
+        const std::shared_ptr<SettingsStore> store = openStore();
+        if (openGroup(*store, "dstoffset"))
+            m_settings.dstoffset = store->readString("dstoffset");
+        position.read(*store);
+        position.apply();
+        loadRegistry(*store);
+    } catch (const std::exception& e) {
+        m_log.debuglog(kCreate, errorMessage(kRegistryPrefix, e));
+        m_loadError = e.what();
+    }
     guarded(
         m_log, kCreate, [&] { position.apply(); }, kRegistryPrefix);
     m_log.debuglog(kCreate, "Registry Done");
@@ -323,7 +324,7 @@ void BarStartup::formShow(const StoreOpener& openStore) {
         guarded(
             m_log, kShow,
             [&] {
-                const std::unique_ptr<SettingsStore> store = openStore();
+                const std::shared_ptr<SettingsStore> store = openStore();
                 position.read(*store);
                 store->closeKey();
                 position.apply();

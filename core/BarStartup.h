@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,7 +90,7 @@ public:
 
 /// Opens the settings store for one sequence. It is called inside the sequence's guarded
 /// block, so a store that cannot be opened is logged like a store that cannot be read.
-using StoreOpener = std::function<std::unique_ptr<SettingsStore>()>;
+using StoreOpener = std::function<std::shared_ptr<SettingsStore>()>;
 
 /// A store for one save: the eight operations, and commit() making the writes durable
 /// (raising StoreError when they cannot be kept).
@@ -136,19 +137,26 @@ public:
         { *open() } -> CommittableStore;
     }
     SaveOutcome formClose(OpenSession&& openSession) {
-        const bool saved = guarded(
-            m_log, "form1.close",
-            [&] {
-                auto session = openSession();
-                writeSettings(*session, m_bar, m_settings);
-                session->closeKey();
-                session->commit();
-            },
-            "ERROR: ");
-        return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+        m_saveError.reset();
+        try {
+            auto session = openSession();
+            writeSettings(*session, m_bar, m_settings);
+            session->closeKey();
+            session->commit();
+            return SaveOutcome::Saved;
+        } catch (const std::exception& e) {
+            m_log.debuglog("form1.close", errorMessage("ERROR: ", e));
+            m_saveError = e.what();
+            return SaveOutcome::Failed;
+        }
     }
 
     bool firstShowPending() const { return m_firstShowPending; }
+    /// Why the load at creation stopped before its end, when it did: the settings from there
+    /// on kept their defaults.
+    const std::optional<std::string>& loadError() const { return m_loadError; }
+    /// Why the last save failed (the store's own text, naming the file where there is one).
+    const std::optional<std::string>& saveError() const { return m_saveError; }
 
 private:
     void logSystemFacts(const SystemFacts& facts, const LocaleFacts& locale);
@@ -159,6 +167,8 @@ private:
     TClockSettings& m_settings;
     DebugLog& m_log;
     bool m_firstShowPending = false;
+    std::optional<std::string> m_loadError;
+    std::optional<std::string> m_saveError;
 };
 
 } // namespace dudi

@@ -1,5 +1,6 @@
 #include "core/MenuLinks.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace dudi {
@@ -25,6 +26,13 @@ std::optional<LinkMenu> menuNamed(std::string_view name) {
     if (name == "alliances")
         return LinkMenu::Alliances;
     return std::nullopt;
+}
+
+// The groups each menu shows its links in.
+bool isGroupOf(LinkMenu menu, std::string_view group) {
+    if (menu == LinkMenu::Tools)
+        return group == "site" || group == "maps" || group == "utilities";
+    return group == "-";
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -62,21 +70,41 @@ MenuLinksFile parseMenuLinks(std::string_view text) {
         if (line.empty() || line.front() == '#')
             continue;
         const auto fields = splitTabs(line);
-        const auto menu = fields.size() >= 4 ? menuNamed(fields[0]) : std::nullopt;
+        const auto named = fields.size() >= 4 ? menuNamed(fields[0]) : std::nullopt;
         const std::string where = "line " + std::to_string(lineNo) + ": ";
-        if (!menu || fields.size() > 5 || fields[2].empty()) {
+        if (!named || fields.size() > 5 || fields[2].empty()) {
             file.problems.push_back(where + "expected menu, group, caption, address [, picture]");
+            continue;
+        }
+        const LinkMenu menu = *named;
+        if (!isGroupOf(menu, fields[1])) {
+            file.problems.push_back(where + "no group " + std::string(fields[1]) + " in the " +
+                                    std::string(fields[0]) + " menu");
             continue;
         }
         if (!isWebAddress(fields[3])) {
             file.problems.push_back(where + "not a web address: " + std::string(fields[3]));
             continue;
         }
-        file.links.push_back({*menu, std::string(fields[1]), std::string(fields[2]),
+        file.links.push_back({menu, std::string(fields[1]), std::string(fields[2]),
                               std::string(fields[3]),
                               fields.size() == 5 ? std::string(fields[4]) : std::string()});
     }
     return file;
+}
+
+MenuLinksFile mergeMenuLinks(const MenuLinksFile& builtIn, const MenuLinksFile& user) {
+    MenuLinksFile merged;
+    for (const LinkMenu menu : {LinkMenu::News, LinkMenu::Tools, LinkMenu::Alliances}) {
+        const auto inMenu = [menu](const MenuLink& link) { return link.menu == menu; };
+        const bool userFills = std::any_of(user.links.begin(), user.links.end(), inMenu);
+        for (const MenuLink& link : (userFills ? user : builtIn).links)
+            if (inMenu(link))
+                merged.links.push_back(link);
+    }
+    merged.problems = user.problems;
+    merged.problems.insert(merged.problems.end(), builtIn.problems.begin(), builtIn.problems.end());
+    return merged;
 }
 
 std::vector<MenuLink> linksOf(const MenuLinksFile& file, LinkMenu menu, std::string_view group) {

@@ -25,7 +25,13 @@ struct MenuLinksFile {
     std::vector<std::string> problems; // one text per line that was left out, with its number
 };
 
+/// Every line that reads as a link of a menu and one of its groups; the others are listed as
+/// "line N: reason".
 MenuLinksFile parseMenuLinks(std::string_view text);
+
+/// The user's links in the menus the user's file fills, the built-in links in the others;
+/// the problems of both, the user's first.
+MenuLinksFile mergeMenuLinks(const MenuLinksFile& builtIn, const MenuLinksFile& user);
 
 /// Only http and https addresses are opened: a link file is data, never a way to start a
 /// program or open a local file.

@@ -9,8 +9,10 @@ namespace dudi {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -24,20 +26,73 @@ unsigned hexValue(char c) {
     return static_cast<unsigned>(c - 'A' + 10);
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string_view trimEnd(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
 std::string_view trimStart(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
     return s;
 }
 
+std::string_view trim(std::string_view s) {
+    return trimStart(trimEnd(s));
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && foldCase(a) == foldCase(b);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The registry editor writes its files in UTF-16 LE; a unit without its pair becomes U+FFFD.
+std::string utf8FromUtf16Le(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+    }
+    return out;
 }
 
 struct Failure {
@@ -113,26 +168,51 @@ bool isWellFormedOther(std::string_view s) {
 }
 
 std::int32_t readDword(std::string_view digits) {
-    if (digits.size() != 8)
-        throw Failure{"dword needs exactly 8 hex digits"};
+    if (digits.empty() || digits.size() > 8)
+        throw Failure{"dword needs 1 to 8 hex digits"};
     std::uint32_t value = 0;
     for (char c : digits) {
         if (!isHexDigit(c))
-            throw Failure{"dword needs exactly 8 hex digits"};
+            throw Failure{"dword needs 1 to 8 hex digits"};
         value = (value << 4) | hexValue(c);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+/// A byte list as written (blanks dropped, the word "hex" in lower case), or a failure.
+std::string normalizedBytes(std::string_view raw) {
+    std::string out;
+    for (char c : raw)
+        if (!isBlank(c))
+            out += c;
+    out.replace(0, 3, "hex");
+    if (!isWellFormedOther(out))
+        throw Failure{"malformed byte list"};
+    return out;
+}
+
+/// "hex(4):" with exactly four bytes is a dword, least significant byte first.
+std::optional<std::int32_t> dwordOfBytes(std::string_view bytes) {
+    constexpr std::string_view kDwordBytes = "hex(4):";
+    if (bytes.substr(0, kDwordBytes.size()) != kDwordBytes ||
+        bytes.size() != kDwordBytes.size() + 11)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        const std::size_t at = kDwordBytes.size() + static_cast<std::size_t>(i) * 3;
+        value = (value << 8) | (hexValue(bytes[at]) << 4) | hexValue(bytes[at + 1]);
     }
     return static_cast<std::int32_t>(value);
 }
 
 /// The key path below the root from the inside of "[...]".
 std::string readKeyPath(std::string_view inside) {
-    std::string_view rest;
-    if (equalsNoCase(inside.substr(0, kRoot.size()), kRoot) &&
-        (inside.size() == kRoot.size() || inside[kRoot.size()] == '\\')) {
-        rest = inside.substr(kRoot.size());
-    } else {
+    if (!inside.empty() && inside.front() == '-')
+        throw Failure{"removing a key is not supported"};
+    if (!startsWithNoCase(inside, kRoot) ||
+        (inside.size() != kRoot.size() && inside[kRoot.size()] != '\\'))
         throw Failure{"key outside HKEY_CURRENT_USER"};
-    }
+    const std::string_view rest = inside.substr(kRoot.size());
     // "[HKEY_CURRENT_USER\]" and "a\\b" name a key without a name.
     auto path = RegistryModel::normalizedPath(rest);
     if (!path || rest.size() == 1)
@@ -165,31 +245,38 @@ private:
     std::size_t m_number = 0;
 };
 
-void parseValueLine(std::string_view line, Lines& lines, const std::string& keyPath,
-                    RegistryModel& model) {
+struct ParsedValue {
     std::string name;
-    if (line.front() == '@') {
+    RegValueKind kind = RegValueKind::Text;
+    std::int32_t integer = 0;
+    std::string data;
+};
+
+ParsedValue parseValueLine(std::string_view line, Lines& lines) {
+    ParsedValue value;
+    if (line.front() == '@')
         line.remove_prefix(1);
-    } else {
-        name = readQuoted(line);
-    }
+    else
+        value.name = readQuoted(line);
+    line = trimStart(line);
     if (line.empty() || line.front() != '=')
         throw Failure{"expected = after the value name"};
-    line.remove_prefix(1);
-    line = trimEnd(line);
+    line = trim(line.substr(1));
 
     if (!line.empty() && line.front() == '"') {
-        std::string text = readQuoted(line);
-        if (!line.empty())
+        value.data = readQuoted(line);
+        if (!trimStart(line).empty())
             throw Failure{"unexpected text after the closing quote"};
-        model.setText(keyPath, name, text);
-        return;
+        return value;
     }
-    if (line.substr(0, 6) == "dword:") {
-        model.setInteger(keyPath, name, readDword(line.substr(6)));
-        return;
+    if (line == "-")
+        throw Failure{"removing a value is not supported"};
+    if (startsWithNoCase(line, "dword:")) {
+        value.kind = RegValueKind::Integer;
+        value.integer = readDword(line.substr(6));
+        return value;
     }
-    if (line.substr(0, 3) == "hex") {
+    if (startsWithNoCase(line, "hex")) {
         // Long byte lists continue on the next line after a trailing backslash.
         std::string raw(line);
         while (!raw.empty() && raw.back() == '\\') {
@@ -197,14 +284,24 @@ void parseValueLine(std::string_view line, Lines& lines, const std::string& keyP
             const auto more = lines.next();
             if (!more)
                 throw Failure{"byte list ends after a continuation"};
-            raw += trimEnd(trimStart(*more));
+            raw += trim(*more);
         }
-        if (!isWellFormedOther(raw))
-            throw Failure{"malformed byte list"};
-        model.setOther(keyPath, name, raw);
-        return;
+        value.data = normalizedBytes(raw);
+        if (const auto dword = dwordOfBytes(value.data)) {
+            value.kind = RegValueKind::Integer;
+            value.integer = *dword;
+            value.data.clear();
+            return value;
+        }
+        value.kind = RegValueKind::Other;
+        return value;
     }
     throw Failure{"unknown value type"};
+}
+
+std::string valueLineKey(std::string_view keyPath, std::string_view name) {
+    const auto path = RegistryModel::normalizedPath(keyPath);
+    return foldCase(path ? *path : keyPath) + '\n' + foldCase(name);
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
@@ -232,41 +329,82 @@ void appendQuoted(std::string& out, std::string_view text) {
 
 } // namespace
 
+std::optional<std::size_t> RegParseResult::lineOf(std::string_view keyPath,
+                                                  std::string_view name) const {
+    const auto it = m_valueLines.find(valueLineKey(keyPath, name));
+    if (it == m_valueLines.end())
+        return std::nullopt;
+    return it->second;
+}
+
 RegParseResult parseRegFile(std::string_view text) {
     RegParseResult result;
-    Lines lines(text.substr(0, kByteOrderMark.size()) == kByteOrderMark
-                    ? text.substr(kByteOrderMark.size())
-                    : text);
+    std::string decoded;
+    if (text.substr(0, kUtf16LeMark.size()) == kUtf16LeMark) {
+        decoded = utf8FromUtf16Le(text.substr(kUtf16LeMark.size()));
+        text = decoded;
+    } else if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    Lines lines(text);
+    const auto problem = [&](std::size_t line, std::string reason) {
+        result.problems.push_back({line, std::move(reason)});
+    };
+
+    // The key the following values belong to; a key line that did not read leaves its values
+    // without one, and each of them is reported too.
     std::optional<std::string> keyPath;
-    try {
-        const auto header = lines.next();
-        if (!header || trimEnd(*header) != kHeader) {
-            result.failureLine = 1;
-            result.failureReason = "missing REGEDIT4 header";
-            return result;
-        }
-        while (const auto raw = lines.next()) {
-            const std::string_view line = trimEnd(*raw);
-            if (line.empty() || line.front() == ';')
+    std::size_t unreadKeyLine = 0;
+    bool headerSeen = false;
+    while (const auto raw = lines.next()) {
+        const std::size_t number = lines.number();
+        const std::string_view line = trim(*raw);
+        if (!headerSeen) {
+            headerSeen = true;
+            if (equalsNoCase(line, kHeader) || equalsNoCase(line, kUnicodeHeader))
                 continue;
+            problem(1, "the first line is not REGEDIT4 nor Windows Registry Editor Version 5.00");
+        }
+        if (line.empty() || line.front() == ';')
+            continue;
+        try {
             if (line.front() == '[') {
-                if (line.back() != ']' || line.size() < 2)
+                keyPath.reset();
+                unreadKeyLine = number;
+                if (line.size() < 2 || line.back() != ']')
                     throw Failure{"unterminated key name"};
                 keyPath = readKeyPath(line.substr(1, line.size() - 2));
                 result.model.addKey(*keyPath);
             } else if (line.front() == '"' || line.front() == '@') {
+                ParsedValue value = parseValueLine(line, lines);
                 if (!keyPath)
-                    throw Failure{"value before any key"};
-                parseValueLine(line, lines, *keyPath, result.model);
+                    throw Failure{unreadKeyLine == 0
+                                      ? "value before any key"
+                                      : "value of the key on line " +
+                                            std::to_string(unreadKeyLine) + ", which was not read"};
+                switch (value.kind) {
+                case RegValueKind::Integer:
+                    result.model.setInteger(*keyPath, value.name, value.integer);
+                    break;
+                case RegValueKind::Text:
+                    result.model.setText(*keyPath, value.name, value.data);
+                    break;
+                case RegValueKind::Other:
+                    result.model.setOther(*keyPath, value.name, value.data);
+                    break;
+                }
+                result.m_valueLines[valueLineKey(*keyPath, value.name)] = number;
             } else {
-                throw Failure{"unexpected line"};
+                throw Failure{"not a key, a value or a comment"};
             }
+        } catch (const Failure& failure) {
+            // The first line is reported once, as the missing header.
+            if (!(number == 1 && !result.problems.empty() && result.problems.front().line == 1))
+                problem(number, failure.reason);
         }
-    } catch (const Failure& failure) {
-        result.model = RegistryModel();
-        result.failureLine = lines.number();
-        result.failureReason = failure.reason;
     }
+    if (!headerSeen)
+        problem(1, "the file is empty");
     return result;
 }
 

@@ -3,25 +3,46 @@
 // registry editor imports, limited to keys below HKEY_CURRENT_USER.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/RegistryModel.h"
 
 namespace dudi {
 
-struct RegParseResult {
-    RegistryModel model;
-    /// 1-based line of the first problem, 0 when the whole text was read.
-    std::size_t failureLine = 0;
-    std::string failureReason;
+/// A line of the text that was not taken, with why.
+struct RegLineProblem {
+    std::size_t line = 0; // 1-based
+    std::string reason;
 
-    bool ok() const { return failureLine == 0; }
+    friend bool operator==(const RegLineProblem&, const RegLineProblem&) = default;
 };
 
-/// Reads the text (UTF-8, CRLF or LF line ends, an optional byte order mark). Values of other
-/// types than dword and string are kept in their written form; a text that does not follow
-/// the syntax gives the line and the reason instead of a model.
+struct RegParseResult {
+    /// Every key and value of the lines that read.
+    RegistryModel model;
+    /// The lines that did not read, in order.
+    std::vector<RegLineProblem> problems;
+
+    bool ok() const { return problems.empty(); }
+    /// The line that set a value last, when it came from the text.
+    std::optional<std::size_t> lineOf(std::string_view keyPath, std::string_view name) const;
+
+private:
+    friend RegParseResult parseRegFile(std::string_view text);
+    std::unordered_map<std::string, std::size_t> m_valueLines; // folded "path\nname" -> line
+};
+
+/// Reads the text line by line, as the registry editor imports a file: either header
+/// ("REGEDIT4", "Windows Registry Editor Version 5.00"), UTF-8 with or without a byte order
+/// mark or UTF-16 LE with one, CRLF or LF line ends, names and type words in either letter
+/// case, blanks around "=", dword with one to eight hex digits, hex(4) as a dword, byte lists
+/// continued over lines. Every line that reads is taken; the others are listed with their
+/// line number and reason. Values of other types than dword and string are kept in their
+/// written form (the word "hex" in lower case, no blanks).
 RegParseResult parseRegFile(std::string_view text);
 
 /// The text of the model with CRLF line ends: keys and values in creation order, integers as

@@ -1,7 +1,5 @@
 #include "core/RegistryModel.h"
 
-#include <algorithm>
-
 #include "core/AppError.h"
 
 namespace dudi {
@@ -38,6 +36,7 @@ void RegistryModel::addKey(std::string_view keyPath) {
         return;
     m_index.emplace(folded, m_keys.size());
     m_keys.push_back(RegKey{*path, {}});
+    m_valueIndex.emplace_back();
     // The key and every key above it now exist.
     for (;;) {
         m_present.insert(folded);
@@ -49,9 +48,13 @@ void RegistryModel::addKey(std::string_view keyPath) {
     m_present.insert(std::string());
 }
 
-const RegKey* RegistryModel::findKey(const std::string& foldedPath) const {
+const RegKey* RegistryModel::findKey(const std::string& foldedPath, std::size_t* position) const {
     const auto it = m_index.find(foldedPath);
-    return it == m_index.end() ? nullptr : &m_keys[it->second];
+    if (it == m_index.end())
+        return nullptr;
+    if (position)
+        *position = it->second;
+    return &m_keys[it->second];
 }
 
 bool RegistryModel::hasKey(std::string_view keyPath) const {
@@ -64,25 +67,23 @@ const RegValue* RegistryModel::value(std::string_view keyPath, std::string_view 
     const auto path = normalizedPath(keyPath);
     if (!path)
         return nullptr;
-    const RegKey* key = findKey(foldCase(*path));
+    std::size_t at = 0;
+    const RegKey* key = findKey(foldCase(*path), &at);
     if (!key)
         return nullptr;
-    const std::string folded = foldCase(name);
-    const auto it = std::find_if(key->values.begin(), key->values.end(),
-                                 [&](const RegValue& v) { return foldCase(v.name) == folded; });
-    return it == key->values.end() ? nullptr : &*it;
+    const auto& names = m_valueIndex[at];
+    const auto it = names.find(foldCase(name));
+    return it == names.end() ? nullptr : &key->values[it->second];
 }
 
 RegValue& RegistryModel::slot(std::string_view keyPath, std::string_view name) {
     addKey(keyPath);
-    RegKey& key = m_keys[m_index.at(foldCase(*normalizedPath(keyPath)))];
-    const std::string folded = foldCase(name);
-    const auto it = std::find_if(key.values.begin(), key.values.end(),
-                                 [&](const RegValue& v) { return foldCase(v.name) == folded; });
-    if (it != key.values.end())
-        return *it;
-    key.values.push_back(RegValue{std::string(name), RegValueKind::Text, 0, {}});
-    return key.values.back();
+    const std::size_t at = m_index.at(foldCase(*normalizedPath(keyPath)));
+    RegKey& key = m_keys[at];
+    const auto [it, added] = m_valueIndex[at].try_emplace(foldCase(name), key.values.size());
+    if (added)
+        key.values.push_back(RegValue{std::string(name), RegValueKind::Text, 0, {}});
+    return key.values[it->second];
 }
 
 void RegistryModel::setInteger(std::string_view keyPath, std::string_view name,

@@ -65,11 +65,14 @@ public:
 
 private:
     RegValue& slot(std::string_view keyPath, std::string_view name);
-    const RegKey* findKey(const std::string& foldedPath) const;
+    const RegKey* findKey(const std::string& foldedPath, std::size_t* position = nullptr) const;
 
     std::vector<RegKey> m_keys;
     std::unordered_map<std::string, std::size_t> m_index; // folded path -> position in m_keys
-    std::unordered_set<std::string> m_present;            // folded paths of keys and ancestors
+    // Per key, folded value name -> position in its values: a file of tens of thousands of
+    // values must not cost a search per value.
+    std::vector<std::unordered_map<std::string, std::size_t>> m_valueIndex;
+    std::unordered_set<std::string> m_present; // folded paths of keys and ancestors
 };
 
 /// ASCII letters folded to lower case, the comparison form of key and value names.

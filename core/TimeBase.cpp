@@ -143,6 +143,19 @@ int nearestAlarm(const std::array<int, 4>& secondsLeft, const std::array<bool, 4
     return nearest;
 }
 
+ZoneState zoneStateOf(std::uint32_t queryResult) {
+    switch (queryResult) {
+    case 0:
+        return ZoneState::Unknown;
+    case 1:
+        return ZoneState::Standard;
+    case 2:
+        return ZoneState::Daylight;
+    default:
+        return ZoneState::Invalid;
+    }
+}
+
 int zoneBias(ZoneState state, int bias, int standardBias, int daylightBias) {
     switch (state) {
     case ZoneState::Daylight:

@@ -84,7 +84,12 @@ int nearestAlarm(const std::array<int, 4>& secondsLeft, const std::array<bool, 4
 /// How the Windows zone query answered: which bias part applies.
 enum class ZoneState { Unknown = 0, Standard = 1, Daylight = 2, Invalid = -1 };
 
-/// The current bias in minutes from the zone's parts, as the zone query reports them.
+/// The state a result of the Windows zone query (GetTimeZoneInformation) stands for; any
+/// result but 0, 1 and 2 (TIME_ZONE_ID_INVALID among them) is Invalid.
+ZoneState zoneStateOf(std::uint32_t queryResult);
+
+/// The current bias in minutes from the zone's parts, as the zone query reports them; 0 for
+/// an Invalid state, so that UTC is shown equal to local time.
 int zoneBias(ZoneState state, int bias, int standardBias, int daylightBias);
 
 } // namespace dudi

@@ -22,12 +22,11 @@ std::string userMenuLinksPath() {
 }
 
 MenuLinksFile loadMenuLinks() {
-    MenuLinksFile user = parseMenuLinks(readAll(QString::fromStdString(userMenuLinksPath())));
-    if (!user.links.empty())
-        return user;
-    MenuLinksFile builtIn = parseMenuLinks(readAll(QStringLiteral(":/menulinks.tsv")));
-    builtIn.problems.insert(builtIn.problems.begin(), user.problems.begin(), user.problems.end());
-    return builtIn;
+    const std::string userPath = userMenuLinksPath();
+    MenuLinksFile user = parseMenuLinks(readAll(QString::fromStdString(userPath)));
+    for (std::string& problem : user.problems)
+        problem = userPath + " " + problem;
+    return mergeMenuLinks(parseMenuLinks(readAll(QStringLiteral(":/menulinks.tsv"))), user);
 }
 
 } // namespace dudi

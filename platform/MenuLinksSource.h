@@ -1,6 +1,6 @@
 #pragma once
-// Where the menus' web links come from: the user's own file when there is one, else the
-// list built into the program.
+// Where the menus' web links come from: the list built into the program, menu by menu
+// replaced by the user's own file.
 
 #include <string>
 
@@ -11,8 +11,9 @@ namespace dudi {
 /// $XDG_CONFIG_HOME/Brindlewick/menulinks.tsv (the folder of the settings file).
 std::string userMenuLinksPath();
 
-/// The user's file if it exists and holds at least one link, else the built-in list.
-/// Problems of the file read (lines left out) are in the result.
+/// The built-in list, with the links of each menu that the user's file fills replaced by the
+/// user's. The lines of the user's file that were left out are in the result's problems,
+/// each naming the file, the line and the reason.
 MenuLinksFile loadMenuLinks();
 
 } // namespace dudi

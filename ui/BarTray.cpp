@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/BarWindow.h"
+
 namespace dudi {
 
 namespace {
@@ -16,8 +18,8 @@ Qt::WindowFlags withType(Qt::WindowFlags flags, Qt::WindowType type) {
 
 } // namespace
 
-BarTray::BarTray(QWidget& bar, TrayService& tray, Logger& log, const TClockSettings& settings)
-    : m_bar(bar), m_tray(tray), m_log(log), m_settings(settings) {
+BarTray::BarTray(BarWindow& window, TrayService& tray, Logger& log, const TClockSettings& settings)
+    : m_window(window), m_bar(window.widget()), m_tray(tray), m_log(log), m_settings(settings) {
     m_tray.setClickHandler([this](TrayClick click) { Taskbarevent(click); });
 }
 
@@ -48,8 +50,10 @@ void BarTray::TNA_repaint() {
                 showtnaicon(std::string(kRegistrationTip), TrayIcon::Application, false);
             } else if (!m_reportedNoTray) {
                 m_reportedNoTray = true;
-                m_log.debuglog("form1.TNA_repaint E01",
-                               "No notification area available; keeping the taskbar button");
+                m_log.debuglog(
+                    "form1.TNA_repaint E01",
+                    errorMessage("ERROR: ", PlatformError("No notification area available; "
+                                                          "keeping the taskbar button")));
             }
         }
         // The button goes only while the icon is there to bring the bar back.
@@ -69,18 +73,7 @@ void BarTray::set_visible_in_taskbar(bool visible) {
         } else if (visible && type == Qt::Tool) {
             wanted = withType(flags, m_typeWithButton);
         }
-        if (wanted == flags)
-            return;
-        // New flags re-create the native window hidden, and Qt clears quit-on-close for tool
-        // windows; the bar keeps being shown and keeps ending the program when closed.
-        const bool wasVisible = m_bar.isVisible();
-        const bool quitOnClose = m_bar.testAttribute(Qt::WA_QuitOnClose);
-        const Qt::WindowStates states = m_bar.windowState();
-        m_bar.setWindowFlags(wanted);
-        m_bar.setAttribute(Qt::WA_QuitOnClose, quitOnClose);
-        m_bar.setWindowState(states);
-        if (wasVisible)
-            m_bar.show();
+        m_window.changeFlags(wanted);
     });
 }
 
@@ -109,6 +102,10 @@ void BarTray::Taskbarevent(TrayClick click) {
 void BarTray::update(const TrayCountdowns& countdowns, int nearestAlarm) {
     if (!m_settings.TNA_icon)
         return;
+    // A notification area that starts after the program (a session starting both at once)
+    // gets the icon as soon as it is there.
+    if (m_reportedNoTray && m_tray.isAvailable())
+        TNA_repaint();
     guarded(m_log, "form1.timer1timer E02", [&] { m_choice.pickAlarmImage(nearestAlarm); });
     guarded(m_log, "form1.timer1timer E03",
             [&] { showtnaicon(trayTip(countdowns), m_choice.iconToShow(nearestAlarm), true); });

@@ -14,11 +14,13 @@ class QWidget;
 
 namespace dudi {
 
+class BarWindow;
+
 /// The tray routines of the clock bar. The bar owns one and forwards to it; it listens to the
 /// icon's clicks itself and removes the icon when it goes.
 class BarTray {
 public:
-    BarTray(QWidget& bar, TrayService& tray, Logger& log, const TClockSettings& settings);
+    BarTray(BarWindow& window, TrayService& tray, Logger& log, const TClockSettings& settings);
     BarTray(const BarTray&) = delete;
     BarTray& operator=(const BarTray&) = delete;
     ~BarTray();
@@ -32,7 +34,8 @@ public:
     void set_visible_in_taskbar(bool visible);
     /// Left click brings the bar back, right click hides it.
     void Taskbarevent(TrayClick click);
-    /// The tray part of the one-second cycle; does nothing while TNA_icon is off.
+    /// The tray part of the one-second cycle; does nothing while TNA_icon is off. A tray that
+    /// was missing at the last repaint and is there now gets the icon first.
     void update(const TrayCountdowns& countdowns, int nearestAlarm);
     /// The bar's minimise button: into the tray when the icon is there, else minimised.
     void minimise();
@@ -41,6 +44,7 @@ public:
     bool hasTaskbarButton() const;
 
 private:
+    BarWindow& m_window;
     QWidget& m_bar;
     TrayService& m_tray;
     Logger& m_log;
@@ -48,7 +52,8 @@ private:
     TrayIconChoice m_choice;
     /// The window type the bar had before it became a tool window, given back with the button.
     Qt::WindowType m_typeWithButton = Qt::Window;
-    /// The missing notification area is reported once until one turns up.
+    /// The notification area was missing when the icon was wanted: reported once, and the
+    /// icon is registered when one turns up.
     bool m_reportedNoTray = false;
 };
 

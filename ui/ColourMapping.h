@@ -8,7 +8,8 @@
 
 namespace dudi {
 
-/// An RGB value as it is; a system colour by the desktop palette's role of the same meaning.
+/// An RGB value as it is; a system colour by the desktop palette's role of the same meaning,
+/// black for a system colour number the desktop has no colour for.
 QColor toQColor(ColourValue value, const QPalette& desktop);
 
 } // namespace dudi

@@ -9,80 +9,36 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
 #include "core/Alerts.h"
 #include "core/AppError.h"
+#include "core/LoadReport.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
+#include "ui/BarControls.h"
 #include "ui/BarFont.h"
+#include "ui/BarPlacement.h"
 #include "ui/BarTray.h"
+#include "ui/BarWindow.h"
 #include "ui/ColourMapping.h"
+#include "ui/GuardedApplication.h"
 
 namespace dudi {
 namespace {
 
-// One panel of the bar: its caption label (bold, may be absent) and its clock label.
-struct PanelSpec {
-    const char* name;
-    const char* hint;
-    const char* captionName;
-    const char* caption;
-    int captionX;
-    const char* clockName;
-    int clockX;
-};
-
-// In placement order; the tick kinds' clock labels follow their schedule order.
-constexpr PanelSpec kClockPanels[] = {
-    {"pan_time", "Local Time", nullptr, nullptr, 0, "akttime", 0},
-    {"pan_gmt", "GMT(UTC) Time", "Label2", "GMT:", 6, "gmttime", 40},
-    {"pan_ap", "Time to next AP tick", "Label1", "AP:", 4, "nexttick", 23},
-    {"pan_build", "Time to next building tick", "Label3", "B:", 4, "nextbuildingtick", 15},
-    {"pan_plan", "time to next planet tick", "Label4", "P:", 4, "nextplanettick", 15},
-    {"pan_sb", "time to next Starbase tick", "Label5", "S:", 4, "nextsbtick", 15},
-    {"pan_em", "time to next EMatter Regeneration", "Label6", "E:", 4, "nextemtick", 15},
-    {"pan_monster", "Time till Monsters Attack", "Label7", "M:", 3, "nextmonstertick", 15},
-};
-
-constexpr const char* kZeroClock = "00:00:00";
 constexpr int kCycleMs = 1000;
 // The cycle runs just after each full second, so the rounded seconds never skip or repeat.
 constexpr int kAfterSecondMs = 5;
 
-void describe(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setAccessibleDescription(hint);
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
-                  const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    label->move(x, 0);
-    return label;
-}
-
-// The window type (Qt::Window, or Qt::Tool while the bar has no taskbar button) is kept.
-Qt::WindowFlags flagsFor(Qt::WindowFlags type, bool barMode, bool topmost) {
-    Qt::WindowFlags flags = type & Qt::WindowType_Mask;
-    if (barMode)
-        flags |= Qt::FramelessWindowHint;
-    else
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (topmost)
-        flags |= Qt::WindowStaysOnTopHint;
-    return flags;
-}
-
 } // namespace
 
 TForm1::TForm1(BarServices services, QWidget* parent)
-    : QWidget(parent, flagsFor(Qt::Window, false, false)), m_services(std::move(services)),
+    : QWidget(parent, BarWindow::flagsFor(Qt::Window, false, false)),
+      m_services(std::move(services)),
       m_log([this] { return logStamp(m_services.locale, m_services.clock.nowLocal()); },
             [this] { return m_settings.debg_mode; }),
       m_startup(*this, m_settings, m_log) {
@@ -93,8 +49,13 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     move(kDesignedBarPosition);
     resize(0, kBarClientHeight);
 
-    buildPanels();
-    buildButtons();
+    const BarControls controls = buildBarControls(*this, *this);
+    m_panels = controls.panels;
+    m_akttime = controls.akttime;
+    m_gmttime = controls.gmttime;
+    m_countdowns = controls.countdowns;
+    m_optbtn = controls.optbtn;
+    connectButtons(controls);
     buildMenus();
 
     m_timer = new QTimer(this);
@@ -103,98 +64,38 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    m_tray = std::make_unique<BarTray>(*this, m_services.tray, m_log, m_settings);
-    m_startup.formCreate([this] { return openLoadStore("form1.create"); }, m_services.facts,
-                         m_services.locale);
+    m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
+    std::shared_ptr<StoreSession> loaded;
+    m_startup.formCreate(
+        [&] {
+            loaded = openLoadStore("form1.create");
+            return loaded;
+        },
+        m_services.facts, m_services.locale);
+    reportIncompleteLoad(loaded.get());
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
+    m_services.pages.setFailureHandler([this](const std::string& address, const std::string& why) {
+        debuglog("form1.menulink", "Cannot open " + address + ": " + why);
+        m_services.showNotice("The page " + address + " could not be opened: " + why + ".");
+    });
     m_timer->start(kCycleMs);
+    GuardedApplication::setLog(&m_log);
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::buildPanels() {
-    const QFont plain = barFont();
-    const QFont bold = barBoldFont();
-    std::size_t kind = 0;
-    for (std::size_t i = 0; i < std::size(kClockPanels); ++i) {
-        const PanelSpec& spec = kClockPanels[i];
-        const QString hint = QString::fromLatin1(spec.hint);
-        QFrame* panel = makePanel(i, spec.name);
-        if (spec.captionName) {
-            QLabel* caption = makeLabel(panel, spec.captionName, QString::fromLatin1(spec.caption),
-                                        spec.captionX, bold);
-            caption->resize(spec.clockX - spec.captionX, kBarClientHeight);
-            describe(caption, hint);
-            caption->installEventFilter(this);
-        }
-        QLabel* clock =
-            makeLabel(panel, spec.clockName, QString::fromLatin1(kZeroClock), spec.clockX, plain);
-        clock->setFixedSize(kClockLabelWidth, kBarClientHeight);
-        describe(clock, hint);
-        clock->installEventFilter(this);
-        if (i == 0)
-            m_akttime = clock;
-        else if (i == 1)
-            m_gmttime = clock;
-        else
-            m_countdowns[kind++] = clock;
-    }
+TForm1::~TForm1() {
+    GuardedApplication::setLog(nullptr);
+    m_services.pages.setFailureHandler({});
 }
 
-QToolButton* TForm1::flatButton(QWidget* parent, const char* name, const QString& caption,
-                                const QString& hint, int x, int width) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(x, 0, width, kBarClientHeight);
-    describe(button, hint);
-    return button;
-}
-
-QFrame* TForm1::makePanel(std::size_t index, const char* name) {
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    panel->resize(kPanelWidths[index], kBarClientHeight);
-    panel->installEventFilter(this);
-    m_panels[index] = panel;
-    return panel;
-}
-
-void TForm1::buildButtons() {
-    const auto makeButtonPanel = [this](BarPanel which, const char* name) {
-        return makePanel(static_cast<std::size_t>(which), name);
-    };
-    QToolButton* tools = flatButton(makeButtonPanel(BarPanel::Tools, "pan_tools"), "Tool_korvan",
-                                    QStringLiteral("T"), QStringLiteral("Tools"), 0, 12);
-    QToolButton* news = flatButton(makeButtonPanel(BarPanel::News, "pan_news"), "SpeedButton5",
-                                   QStringLiteral("N"), QStringLiteral("News"), 0, 12);
-    QToolButton* allys =
-        flatButton(makeButtonPanel(BarPanel::Alliances, "pan_allys"), "SpeedButton3",
-                   QStringLiteral("A"), QStringLiteral("Alliances"), 0, 12);
-    QFrame* control = makeButtonPanel(BarPanel::Control, "pan_control");
-    QToolButton* minimise =
-        flatButton(control, "SpeedButton1", QStringLiteral("-"), QStringLiteral("Minimize"), 0, 13);
-    QToolButton* close =
-        flatButton(control, "SpeedButton2", QStringLiteral("X"), QStringLiteral("Close"), 13, 13);
-    minimise->setFont(barBoldFont());
-    close->setFont(barBoldFont());
-
-    m_optbtn =
-        flatButton(this, "optbtn", QString(), QStringLiteral("show options"), 0, kOptButtonWidth);
-    m_optbtn->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
-    m_optbtn->setIconSize(QSize(12, 12));
-
-    connect(tools, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_toolspopup); });
-    connect(news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
-    connect(allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
-    connect(minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
-    connect(close, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
+void TForm1::connectButtons(const BarControls& controls) {
+    connect(controls.tools, &QToolButton::clicked, this,
+            [this] { showMenuAtCursor(m_toolspopup); });
+    connect(controls.news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
+    connect(controls.allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
+    connect(controls.minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
+    connect(controls.close, &QToolButton::clicked, this, &QWidget::close);
+    connect(controls.optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
 }
 
 void TForm1::buildMenus() {
@@ -211,8 +112,33 @@ void TForm1::showMenuAtCursor(QMenu* menu) {
     menu->popup(QCursor::pos());
 }
 
-std::unique_ptr<SettingsStore> TForm1::openLoadStore(std::string_view location) {
+std::shared_ptr<StoreSession> TForm1::openLoadStore(std::string_view location) {
     return m_services.openStore(m_log, location);
+}
+
+void TForm1::reportIncompleteLoad(StoreSession* loaded) {
+    LoadReport report;
+    if (loaded)
+        report.unreadParts = loaded->unreadParts();
+    report.stoppedBy = m_startup.loadError();
+    if (!report.incomplete())
+        return;
+    // Whatever the load left behind stays in a copy that no later save or start overwrites.
+    bool toldBefore = false;
+    if (loaded) {
+        try {
+            const KeptCopy kept = loaded->keepCopy();
+            if (!kept.path.empty())
+                report.copyPath = kept.path;
+            toldBefore = !kept.path.empty() && !kept.made;
+        } catch (const StoreError& e) {
+            report.copyError = e.what();
+        }
+    }
+    for (const std::string& line : loadLogLines(report))
+        debuglog("form1.create", line);
+    if (!toldBefore)
+        m_services.showNotice(loadNoticeText(report));
 }
 
 void TForm1::setCaption(const std::string& caption) {
@@ -222,18 +148,13 @@ void TForm1::setCaption(const std::string& caption) {
 void TForm1::placeAt(int left, int top) {
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
     // Before the first layout the bar has no width yet; the narrowest bar stands in for it.
-    const int narrowest = layoutBar(0).clientWidth;
-    const QRect wanted(left, top, std::max(width(), narrowest), kBarClientHeight);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool seen = screens.isEmpty() ||
-                      std::any_of(screens.begin(), screens.end(),
-                                  [&](QScreen* s) { return s->geometry().intersects(wanted); });
-    if (seen) {
-        move(left, top);
-        return;
-    }
+    const QSize bar(std::max(width(), layoutBar(0).clientWidth), kBarClientHeight);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
-    move(primary->geometry().topLeft() + kDesignedBarPosition);
+    m_window.placeOuter(placementOnScreens(QPoint(left, top), bar, screens,
+                                           primary ? primary->geometry() : QRect()));
 }
 
 int TForm1::zoneBias() {
@@ -243,6 +164,9 @@ int TForm1::zoneBias() {
 }
 
 void TForm1::Timer1Timer() {
+    // The next cycle is armed whatever a step of this one throws: one bad second must not
+    // stop the clock.
+    const auto rearm = qScopeGuard([this] { scheduleNextCycle(); });
     const LocalMs now = m_services.clock.nowLocal();
     const CycleReadout readout = computeCycle(now, zoneBias(), m_settings);
     if (readout.offsetError)
@@ -252,7 +176,6 @@ void TForm1::Timer1Timer() {
     if (m_settings.TNA_icon)
         m_tray->update({readout.texts[1], readout.texts[2], readout.texts[3], readout.texts[4]},
                        readout.nearestAlarm);
-    scheduleNextCycle();
 }
 
 void TForm1::raiseAlerts(const CycleReadout& readout) {
@@ -277,9 +200,14 @@ void TForm1::showReadout(const CycleReadout& readout) {
     }
 }
 
-void TForm1::scheduleNextCycle() {
-    const auto intoSecond =
-        static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
+void TForm1::scheduleNextCycle() noexcept {
+    int intoSecond = 0;
+    try {
+        intoSecond =
+            static_cast<int>(((m_services.clock.nowLocal() % kCycleMs) + kCycleMs) % kCycleMs);
+    } catch (...) {
+        // A clock that cannot be read now: a plain second from now.
+    }
     m_timer->start(kCycleMs - intoSecond + kAfterSecondMs);
 }
 
@@ -332,31 +260,15 @@ void TForm1::akttimeClick() {
     guarded(m_log, "form1.akttimeclick", [&] {
         // Changing the border re-creates the window, which the tray would lose track of.
         m_tray->hideTNAicon();
+        const bool barMode = m_window.barMode();
         if (m_onTopFlag)
-            setWindowMode(m_barMode, true);
+            m_window.setMode(barMode, true);
         else
-            setWindowMode(!m_barMode, !m_barMode);
+            m_window.setMode(!barMode, !barMode);
         m_tray->hideTNAicon();
         m_tray->TNA_repaint();
         arrange_bar();
     });
-}
-
-void TForm1::setWindowMode(bool barMode, bool topmost) {
-    if (barMode == m_barMode && topmost == m_topmost)
-        return; // new flags would re-create the native window for nothing
-    const bool wasVisible = isVisible();
-    // The clocks stay where they are on screen: the client area keeps its position. It is
-    // placed as a client rectangle, since the frame Qt remembers is stale after re-creation.
-    const QRect client = geometry();
-    m_barMode = barMode;
-    m_topmost = topmost;
-    m_switchingMode = true;
-    setWindowFlags(flagsFor(windowFlags(), barMode, topmost));
-    setGeometry(client);
-    if (wasVisible)
-        show();
-    m_switchingMode = false;
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
@@ -382,8 +294,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_switchingMode && !event->spontaneous())
-        m_startup.formShow([this] { return openLoadStore("form1.show"); });
+    if (m_window.recreating() || event->spontaneous())
+        return;
+    m_startup.formShow([this] { return openLoadStore("form1.show"); });
+    m_window.shown();
+}
+
+void TForm1::endOnRequest() {
+    m_endRequested = true;
+    if (m_closing) {
+        // The close is under way, perhaps held by its error box: the end goes on without it.
+        emit closed(m_startup.saveError() ? 1 : 0);
+        return;
+    }
+    close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -394,10 +318,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_timer->stop();
     const SaveOutcome saved =
         m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
-    if (saved == SaveOutcome::Failed)
-        m_services.showError(kRegistryWriteErrorText);
+    if (saved == SaveOutcome::Failed) {
+        const std::string reason = m_startup.saveError().value_or("");
+        if (m_endRequested)
+            m_services.printError(std::string(kRegistryWriteErrorText) + " " + reason);
+        else
+            m_services.showError(std::string(kRegistryWriteErrorText) + "\n" + reason);
+    }
     m_tray->hideTNAicon();
-    emit closed();
+    emit closed(saved == SaveOutcome::Failed ? 1 : 0);
 }
 
 } // namespace dudi

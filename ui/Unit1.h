@@ -17,6 +17,9 @@
 #include "core/MenuLinks.h"
 #include "platform/StoreSession.h"
 #include "ui/BarMenus.h"
+#include "ui/BarPlacement.h"
+#include "ui/BarWindow.h"
+#include "ui/Notices.h"
 
 class QFrame;
 class QLabel;
@@ -26,6 +29,7 @@ class QToolButton;
 
 namespace dudi {
 
+struct BarControls;
 class BarTray;
 class Clock;
 class PageOpener;
@@ -48,10 +52,13 @@ struct BarServices {
     std::function<void(const std::string& text)> showError;
     LocaleFacts locale;
     MenuLinksFile links;
+    /// Tells the user something without waiting for an answer.
+    std::function<void(const std::string& text)> showNotice = dudi::showNotice;
+    /// Reports a failure where nobody has to answer it (standard error).
+    std::function<void(const std::string& text)> printError = dudi::printError;
 };
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
-inline constexpr QPoint kDesignedBarPosition{208, 117};
 
 class TForm1 : public QWidget, private BarWindowPort {
     Q_OBJECT
@@ -72,20 +79,26 @@ public:
         m_log.debuglog(location, message);
     }
 
+    /// The system asks the program to end (a signal, the end of the desktop session): the
+    /// bar closes and saves as its close button does, but nothing waits on an answer; a failed
+    /// save goes to the log and to standard error, and an open error box is given up.
+    void endOnRequest();
+
     void Timer1Timer();
     void arrange_bar() override;
     void akttimeClick() override;
 
-    bool inBarMode() const override { return m_barMode; }
-    bool isTopmost() const { return m_topmost; }
+    bool inBarMode() const override { return m_window.barMode(); }
+    bool isTopmost() const { return m_window.topmost(); }
     const std::array<std::int32_t, 4>& alertStates() const { return m_alertStates; }
     BarTray& tray() { return *m_tray; }
 
 signals:
     void optionsRequested();
     void toolRequested(dudi::ToolWindow tool);
-    /// The bar has closed; the program ends.
-    void closed();
+    /// The bar has closed; the program ends with the status (1 when the settings could not
+    /// be saved).
+    void closed(int status);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,32 +108,29 @@ protected:
 
 private:
     // What the start-up and close sequences need of the bar.
-    int left() const override { return x(); }
-    int top() const override { return y(); }
+    int left() const override { return m_window.outerPosition().x(); }
+    int top() const override { return m_window.outerPosition().y(); }
     void placeAt(int left, int top) override;
     void clearOnTopFlag() override { m_onTopFlag = false; }
-    void makeTopmost() override { setWindowMode(m_barMode, true); }
+    void makeTopmost() override { m_window.setMode(m_window.barMode(), true); }
     std::string caption() const override { return windowTitle().toStdString(); }
     void setCaption(const std::string& caption) override;
     void clearAlertStates() override { m_alertStates.fill(0); }
 
-    std::unique_ptr<SettingsStore> openLoadStore(std::string_view location);
+    std::shared_ptr<StoreSession> openLoadStore(std::string_view location);
+    void reportIncompleteLoad(StoreSession* loaded);
     void raiseAlerts(const CycleReadout& readout);
-    QFrame* makePanel(std::size_t index, const char* name);
-    void buildPanels();
-    void buildButtons();
+    void connectButtons(const BarControls& controls);
     void buildMenus();
-    QToolButton* flatButton(QWidget* parent, const char* name, const QString& caption,
-                            const QString& hint, int x, int width);
     void showMenuAtCursor(QMenu* menu);
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
     void showReadout(const CycleReadout& readout);
-    void scheduleNextCycle();
+    void scheduleNextCycle() noexcept;
     int zoneBias();
-    void setWindowMode(bool barMode, bool topmost);
 
     BarServices m_services;
+    BarWindow m_window{*this};
     TClockSettings m_settings;
     DebugLog m_log;
 
@@ -139,11 +149,9 @@ private:
     BarStartup m_startup;
     PopupShower* m_popup = nullptr;
     std::array<std::int32_t, 4> m_alertStates{};
-    bool m_barMode = false;
-    bool m_switchingMode = false; // a mode switch re-shows the window: not a show of the bar
-    bool m_topmost = false;
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;
+    bool m_endRequested = false;
 };
 
 } // namespace dudi

@@ -19,6 +19,7 @@
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
 #include "ui/CommandLine.h"
+#include "ui/GuardedApplication.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -34,7 +35,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
         return *status;
 
-    QApplication app(argc, argv);
+    dudi::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     // The bar alone decides when the program ends: hidden in the tray it is still running.
@@ -89,10 +90,11 @@ int main(int argc, char* argv[]) {
             dudi::showAndBringForward(window);
     });
 
-    QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
-    // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &bar, &QWidget::close);
-    dudi::listenForTerminationRequests(&app, [&bar] { bar.close(); });
+    QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::exit);
+    // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does,
+    // without waiting on anyone.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &bar, &dudi::TForm1::endOnRequest);
+    dudi::listenForTerminationRequests(&app, [&bar] { bar.endOnRequest(); });
 
     bar.show();
     return QApplication::exec();

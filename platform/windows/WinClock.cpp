@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "core/AppError.h"
-
 namespace dudi {
 namespace {
 
@@ -28,11 +26,9 @@ public:
     }
     int zoneBiasMinutes() const override {
         TIME_ZONE_INFORMATION zone;
+        // A failed query is no error: the bias is 0 and UTC is shown equal to local time.
         const DWORD result = GetTimeZoneInformation(&zone);
-        if (result == TIME_ZONE_ID_INVALID)
-            throw PlatformError("GetTimeZoneInformation failed");
-        return zoneBias(static_cast<ZoneState>(result), zone.Bias, zone.StandardBias,
-                        zone.DaylightBias);
+        return zoneBias(zoneStateOf(result), zone.Bias, zone.StandardBias, zone.DaylightBias);
     }
 };
 

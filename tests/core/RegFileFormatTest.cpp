@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/AppError.h"
 #include "core/RegFileFormat.h"
@@ -12,6 +13,21 @@ namespace dudi {
 namespace {
 
 const std::string kBase = "SOFTWARE\\Brindlewick\\dudiraridav\\";
+
+} // namespace
+
+void PrintTo(const RegLineProblem& p, std::ostream* os) {
+    *os << "line " << p.line << ": " << p.reason;
+}
+
+namespace {
+
+std::string problemsOf(const RegParseResult& parsed) {
+    std::string out;
+    for (const RegLineProblem& p : parsed.problems)
+        out += "line " + std::to_string(p.line) + ": " + p.reason + "; ";
+    return out;
+}
 
 // Every kind of value the settings use, plus the edges of each kind.
 RegistryModel everyKind() {
@@ -40,7 +56,7 @@ TEST(RegFileFormat, RoundTripKeepsEveryValueAndTheText) {
     const RegistryModel model = everyKind();
     const std::string text = writeRegFile(model);
     const RegParseResult parsed = parseRegFile(text);
-    ASSERT_TRUE(parsed.ok()) << parsed.failureLine << ": " << parsed.failureReason << "\n" << text;
+    ASSERT_TRUE(parsed.ok()) << problemsOf(parsed) << "\n" << text;
     EXPECT_EQ(parsed.model, model);
     EXPECT_EQ(writeRegFile(parsed.model), text);
 }
@@ -78,7 +94,7 @@ TEST(RegFileFormat, ReadsLfUpperCaseDigitsBomCommentsAndContinuedBytes) {
                              "[HKEY_CURRENT_USER\\" +
                              kBase + "colors]\n\"green\"=dword:00000001\n";
     const RegParseResult parsed = parseRegFile(text);
-    ASSERT_TRUE(parsed.ok()) << parsed.failureLine << ": " << parsed.failureReason;
+    ASSERT_TRUE(parsed.ok()) << problemsOf(parsed);
     ASSERT_EQ(parsed.model.keys().size(), 1u);
     EXPECT_EQ(parsed.model.keys()[0].path, kBase + "Colors");
     // The later line replaces the value, keeping the first spelling, as an import does.
@@ -104,63 +120,130 @@ TEST(RegFileFormat, MalformedOtherValueIsNotWritten) {
     EXPECT_THROW(writeRegFile(m), StoreError);
 }
 
-struct BadText {
+// One hand-edited file each: the registry editor's own forms read, and a line that does not read
+// costs that line only.
+struct EditedFile {
     const char* name;
     std::string text;
-    std::size_t line;
-    const char* reason;
+    std::int32_t left; // the value of "left" taken from the file
+    std::vector<RegLineProblem> problems;
 };
 
-void PrintTo(const BadText& c, std::ostream* os) {
+void PrintTo(const EditedFile& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RegFileParseFailure : public testing::TestWithParam<BadText> {};
+const std::string kLeftKey = "[HKEY_CURRENT_USER\\" + kBase + "left]\r\n";
+const std::string kTopKey = "[HKEY_CURRENT_USER\\" + kBase + "top]\r\n";
+const std::string kHead = "REGEDIT4\r\n\r\n" + kTopKey + "\"top\"=dword:00000005\r\n" + kLeftKey;
 
-TEST_P(RegFileParseFailure, GivesLineAndReason) {
-    const RegParseResult parsed = parseRegFile(GetParam().text);
-    EXPECT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.failureLine, GetParam().line);
-    EXPECT_EQ(parsed.failureReason, GetParam().reason);
-    EXPECT_TRUE(parsed.model.empty());
+// "Windows Registry Editor Version 5.00" as the registry editor writes it: UTF-16 LE.
+std::string utf16Le(std::string_view ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
 }
 
-const std::string kKey = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\k]\r\n";
-
-const BadText kBadTexts[] = {
-    {"Empty", "", 1, "missing REGEDIT4 header"},
-    {"NoHeader", "[HKEY_CURRENT_USER\\k]\n\"a\"=dword:00000001\n", 1, "missing REGEDIT4 header"},
-    {"OtherHeader", "Windows Registry Editor Version 5.00\n", 1, "missing REGEDIT4 header"},
-    {"ValueBeforeKey", "REGEDIT4\n\"a\"=dword:00000001\n", 2, "value before any key"},
-    {"KeyOutsideUser", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n", 2,
-     "key outside HKEY_CURRENT_USER"},
-    {"KeyPrefixOnly", "REGEDIT4\n[HKEY_CURRENT_USERS\\x]\n", 2, "key outside HKEY_CURRENT_USER"},
-    {"KeyDeletion", "REGEDIT4\n[-HKEY_CURRENT_USER\\k]\n", 2, "key outside HKEY_CURRENT_USER"},
-    {"EmptyKeyPart", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\\\b]\n", 2, "invalid key name"},
-    {"TrailingBackslashKey", "REGEDIT4\n[HKEY_CURRENT_USER\\]\n", 2, "invalid key name"},
-    {"UnterminatedKey", "REGEDIT4\n[HKEY_CURRENT_USER\\k\n", 2, "unterminated key name"},
-    {"TruncatedName", kKey + "\"gre", 4, "unterminated quote"},
-    {"NameWithoutValue", kKey + "\"green\"\r\n", 4, "expected = after the value name"},
-    {"TruncatedType", kKey + "\"green\"=dwo\r\n", 4, "unknown value type"},
-    {"NoValue", kKey + "\"green\"=\r\n", 4, "unknown value type"},
-    {"ValueDeletion", kKey + "\"green\"=-\r\n", 4, "unknown value type"},
-    {"UnterminatedText", kKey + "\"a\"=\"00:00\r\n", 4, "unterminated quote"},
-    {"EscapedFinalQuote", kKey + "\"a\"=\"x\\\"\r\n", 4, "unterminated quote"},
-    {"UnknownEscape", kKey + "\"a\"=\"C:\\dir\"\r\n", 4, "unknown escape \\d"},
-    {"TextAfterQuote", kKey + "\"a\"=\"x\"y\r\n", 4, "unexpected text after the closing quote"},
-    {"ShortDword", kKey + "\"a\"=dword:0000800\r\n", 4, "dword needs exactly 8 hex digits"},
-    {"LongDword", kKey + "\"a\"=dword:000008000\r\n", 4, "dword needs exactly 8 hex digits"},
-    {"NonHexDword", kKey + "\"a\"=dword:0000800g\r\n", 4, "dword needs exactly 8 hex digits"},
-    {"OddHexBytes", kKey + "\"a\"=hex:01,2\r\n", 4, "malformed byte list"},
-    {"HexTrailingComma", kKey + "\"a\"=hex:01,\r\n", 4, "malformed byte list"},
-    {"HexEmptyKind", kKey + "\"a\"=hex():01\r\n", 4, "malformed byte list"},
-    {"HexContinuedAtEnd", kKey + "\"a\"=hex:01,\\\r\n", 4, "byte list ends after a continuation"},
-    {"StrayLine", kKey + "green=1\r\n", 4, "unexpected line"},
-    {"IndentedValue", kKey + "  \"a\"=dword:00000001\r\n", 4, "unexpected line"},
+const EditedFile kEditedFiles[] = {
+    {"ShortDword", kHead + "\"left\"=dword:407\r\n", 0x407, {}},
+    {"ShortDwordLetters", kHead + "\"left\"=dword:18d\r\n", 0x18d, {}},
+    {"BlanksAroundEquals", kHead + "\"left\" \t= dword:00000010  \r\n", 16, {}},
+    {"UpperCaseWords", kHead + "\"LEFT\"=DWORD:0000000A\r\n", 10, {}},
+    {"UpperCaseRoot",
+     "REGEDIT4\n[hkey_current_user\\" + kBase + "LEFT]\n\"left\"=dword:1\n",
+     1,
+     {}},
+    {"DwordAsBytes", kHead + "\"left\"=hex(4):07,04,00,00\r\n", 0x407, {}},
+    {"UnicodeHeader",
+     "Windows Registry Editor Version 5.00\r\n\r\n" + kLeftKey + "\"left\"=dword:00000020\r\n",
+     32,
+     {}},
+    {"Utf16WithMark",
+     utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + kLeftKey +
+             "\"left\"=dword:00000021\r\n"),
+     33,
+     {}},
+    {"IndentedValue", kHead + "  \"left\"=dword:00000003\r\n", 3, {}},
+    {"NoHeader",
+     kLeftKey + "\"left\"=dword:00000004\r\n",
+     4,
+     {{1, "the first line is not REGEDIT4 nor Windows Registry Editor Version 5.00"}}},
+    {"TooManyDigits",
+     kHead + "\"left\"=dword:000000007\r\n\"left\"=dword:00000007\r\n",
+     7,
+     {{6, "dword needs 1 to 8 hex digits"}}},
+    {"NotHexDigits",
+     kHead + "\"left\"=dword:0000800g\r\n\"left\"=dword:8\r\n",
+     8,
+     {{6, "dword needs 1 to 8 hex digits"}}},
+    {"Typos",
+     kHead + "\"left\"=dwrod:00000001\r\n\"left\"=dword:9\r\nleft=1\r\n\"x\"=-\r\n",
+     9,
+     {{6, "unknown value type"},
+      {8, "not a key, a value or a comment"},
+      {9, "removing a value is not supported"}}},
+    {"BrokenKeyLosesItsValuesOnly",
+     kHead + "\"left\"=dword:2\r\n[HKEY_LOCAL_MACHINE\\x]\r\n\"a\"=dword:1\r\n" +
+         "[-HKEY_CURRENT_USER\\y]\r\n[HKEY_CURRENT_USER\\z\r\n",
+     2,
+     {{7, "key outside HKEY_CURRENT_USER"},
+      {8, "value of the key on line 7, which was not read"},
+      {9, "removing a key is not supported"},
+      {10, "unterminated key name"}}},
+    {"QuotesAndEscapes",
+     kHead + "\"left\"=dword:6\r\n\"a\"=\"00:00\r\n\"b\"=\"C:\\dir\"\r\n\"c\"=\"x\"y\r\n" +
+         "\"d\"\r\n\"e\r\n",
+     6,
+     {{7, "unterminated quote"},
+      {8, "unknown escape \\d"},
+      {9, "unexpected text after the closing quote"},
+      {10, "expected = after the value name"},
+      {11, "unterminated quote"}}},
+    {"BadByteLists",
+     kHead + "\"left\"=dword:b\r\n\"a\"=hex:01,2\r\n\"b\"=hex():01\r\n\"c\"=hex:01,\\\r\n",
+     11,
+     {{7, "malformed byte list"},
+      {8, "malformed byte list"},
+      {9, "byte list ends after a continuation"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RegFileParseFailure, testing::ValuesIn(kBadTexts),
+class EditedSettingsFile : public testing::TestWithParam<EditedFile> {};
+
+TEST_P(EditedSettingsFile, TakesWhatReadsAndReportsTheRest) {
+    const RegParseResult parsed = parseRegFile(GetParam().text);
+    EXPECT_EQ(parsed.model.integer(kBase + "left", "left"), GetParam().left);
+    EXPECT_EQ(parsed.problems, GetParam().problems) << problemsOf(parsed);
+    // What reads is taken even when other lines do not.
+    if (GetParam().text.starts_with(kHead)) {
+        EXPECT_EQ(parsed.model.integer(kBase + "top", "top"), 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EditedSettingsFile, testing::ValuesIn(kEditedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegFileFormat, UnreadableTextsAreReportedLineByLine) {
+    const RegParseResult empty = parseRegFile("");
+    EXPECT_EQ(empty.problems, (std::vector<RegLineProblem>{{1, "the file is empty"}}));
+    const RegParseResult binary = parseRegFile(std::string_view("\0\1\2REGEDIT4\n\xFF\xFE\n", 15));
+    EXPECT_EQ(binary.problems,
+              (std::vector<RegLineProblem>{
+                  {1, "the first line is not REGEDIT4 nor Windows Registry Editor Version 5.00"},
+                  {2, "not a key, a value or a comment"}}));
+    EXPECT_TRUE(binary.model.empty());
+}
+
+TEST(RegFileFormat, KnowsTheLineOfEachValue) {
+    const RegParseResult parsed = parseRegFile(
+        kHead + "\"left\"=dword:1\r\n\"blob\"=hex:01,\\\r\n  02\r\n\"left\"=\"x\"\r\n");
+    EXPECT_EQ(parsed.lineOf("\\" + kBase + "TOP", "Top"), 4u);
+    EXPECT_EQ(parsed.lineOf(kBase + "left", "blob"), 7u);
+    EXPECT_EQ(parsed.lineOf(kBase + "left", "left"), 9u); // the line that set it last
+    EXPECT_EQ(parsed.lineOf(kBase + "left", "absent"), std::nullopt);
+}
 
 } // namespace
 } // namespace dudi

@@ -122,6 +122,22 @@ TEST(LocaleFacts, ShortDate) {
     EXPECT_EQ(formatDate(LocaleFacts{}, 2026, 12, 12), "2026-12-12");
 }
 
+TEST(MenuLinks, UsersLinksReplaceOnlyTheMenusTheyFill) {
+    const MenuLinksFile builtIn = parseMenuLinks("news\t-\tN1\thttps://example.org/n1\n"
+                                                 "tools\tsite\tT1\thttps://example.org/t1\n"
+                                                 "tools\tmaps\tT2\thttps://example.org/t2\n"
+                                                 "alliances\t-\tA1\thttps://example.org/a1\n");
+    MenuLinksFile user = parseMenuLinks("tools\tutilities\tMine\thttps://example.org/mine\n"
+                                        "nonsense\n");
+    const MenuLinksFile merged = mergeMenuLinks(builtIn, user);
+    std::vector<std::string> captions;
+    for (const MenuLink& link : merged.links)
+        captions.push_back(link.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"N1", "Mine", "A1"}));
+    EXPECT_EQ(merged.problems, user.problems);
+    EXPECT_EQ(mergeMenuLinks(builtIn, MenuLinksFile{}).links.size(), 4u);
+}
+
 TEST(MenuLinks, ReadsLinksAndRefusesWhatIsNotAWebAddress) {
     const MenuLinksFile file = parseMenuLinks("# comment\n"
                                               "news\t-\tDaily\thttps://example.org/daily\tnews1\r\n"
@@ -130,12 +146,21 @@ TEST(MenuLinks, ReadsLinksAndRefusesWhatIsNotAWebAddress) {
                                               "tools\tmaps\tLocal\tfile:///etc/passwd\n"
                                               "alliances\t-\tProgram\tcmd.exe\n"
                                               "weather\t-\tX\thttps://example.org/x\n"
-                                              "news\t-\tshort\n");
+                                              "news\t-\tshort\n"
+                                              "news\tmaps\tX\thttps://example.org/x\n"
+                                              "tools\t-\tX\thttps://example.org/x\n");
     ASSERT_EQ(file.links.size(), 2u);
     EXPECT_EQ(file.links[0].menu, LinkMenu::News);
     EXPECT_EQ(file.links[0].picture, "news1");
     EXPECT_EQ(file.links[1].address, "http://example.org/map");
-    EXPECT_EQ(file.problems.size(), 4u);
+    EXPECT_EQ(file.problems, (std::vector<std::string>{
+                                 "line 5: not a web address: file:///etc/passwd",
+                                 "line 6: not a web address: cmd.exe",
+                                 "line 7: expected menu, group, caption, address [, picture]",
+                                 "line 8: expected menu, group, caption, address [, picture]",
+                                 "line 9: no group maps in the news menu",
+                                 "line 10: no group - in the tools menu",
+                             }));
     EXPECT_EQ(linksOf(file, LinkMenu::Tools, "maps").size(), 1u);
     EXPECT_TRUE(linksOf(file, LinkMenu::Tools, "site").empty());
 }

@@ -175,6 +175,15 @@ TEST(ZoneBias, FollowsTheZoneState) {
     EXPECT_EQ(zoneBias(ZoneState::Standard, -60, 0, -60), -60);
     EXPECT_EQ(zoneBias(ZoneState::Unknown, 300, 10, 20), 300);
     EXPECT_EQ(zoneBias(ZoneState::Invalid, 300, 10, 20), 0);
+}
+
+TEST(ZoneBias, EveryQueryResultHasAState) {
+    EXPECT_EQ(zoneStateOf(0), ZoneState::Unknown);
+    EXPECT_EQ(zoneStateOf(1), ZoneState::Standard);
+    EXPECT_EQ(zoneStateOf(2), ZoneState::Daylight);
+    // TIME_ZONE_ID_INVALID and anything else the query may answer: bias 0, no error.
+    for (const std::uint32_t other : {0xFFFFFFFFu, 3u, 0x80000000u})
+        EXPECT_EQ(zoneBias(zoneStateOf(other), 300, 10, 20), 0) << other;
     // UTC = local + bias: local 14:00 in daylight time at bias -120 is 12:00 UTC.
     EXPECT_EQ(timetext(utcMs(hms(14, 0, 0), -120)), "12:00:00");
 }

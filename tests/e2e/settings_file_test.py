@@ -86,6 +86,28 @@ class SettingsFileTest(e2e_case.EndToEndCase):
             self.assertEqual(f.read(), garbage)
         self.assertEqual(reg_file.read(s.settings_path()), DEFAULTS)
 
+    def test_sigterm_with_a_read_only_folder_ends_at_once(self):
+        s = self.session()
+        folder = os.path.dirname(s.settings_path())
+        os.makedirs(folder)
+        content = reg_file.render(edited(DEFAULTS, {"left": {"left": 300}})).encode()
+        with open(s.settings_path(), "wb") as f:
+            f.write(content)
+        os.chmod(folder, 0o555)
+        self.addCleanup(os.chmod, folder, 0o755)
+
+        proc = s.start_program(as_ordinary_user=True)
+        s.wait_window(e2e_case.TITLE)
+        # No box waits for an answer: the program ends, reporting the failed save.
+        status = s.stop_program(proc, timeout=2.0)
+        self.assertEqual(status, 1, "exit status after a failed save")
+        with open(s.settings_path(), "rb") as f:
+            self.assertEqual(f.read(), content)
+        self.assertEqual(os.listdir(folder), ["dudiraridav.reg"])
+        log = s.program_log()
+        self.assertIn("An Error has occured writing to the Registry! Cannot write " +
+                      s.settings_path() + ": Permission denied", log)
+
 
 if __name__ == "__main__":
     e2e_case.main()

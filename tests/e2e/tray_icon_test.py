@@ -64,21 +64,42 @@ class TrayIconTest(e2e_case.EndToEndCase):
         finally:
             s.close()
 
-    def check_icon_in(self, s, fake_time, colour):
+    def test_tray_started_after_the_program_gets_the_icon(self):
+        s = self.session()
+        self.write_tray_setting(s)
+        proc = s.start_program(CASES[0][0])
+        s.wait_window(e2e_case.TITLE)
+        # The panel comes up later, as in a session that starts everything at once.
         tray = s.start_trayer()
+        # Two one-second cycles, and the time the tray takes to embed it.
+        rects = xsession.poll("the icon in the late tray", lambda: self.icons(s, tray),
+                              timeout=3.0)
+        self.assertEqual(len(rects), 1, f"icon windows in the tray: {rects}")
+        self.assertExitsCleanly(s, proc)
+
+    @staticmethod
+    def write_tray_setting(s):
         os.makedirs(os.path.dirname(s.settings_path()))
         with open(s.settings_path(), "w") as f:
             f.write(reg_file.render({"TNA_icon": {"TNA_icon": 1}}))
+
+    @staticmethod
+    def icons(s, tray):
+        try:
+            rects = {s.geometry(w) for w, width, height in s.children(tray)
+                     if width in ICON_SIZES and height in ICON_SIZES}
+        except xsession.SessionError:
+            return None  # a window went away while we looked; look again
+        return rects or None
+
+    def check_icon_in(self, s, fake_time, colour):
+        tray = s.start_trayer()
+        self.write_tray_setting(s)
         proc = s.start_program(fake_time)
         s.wait_window(e2e_case.TITLE)
 
         def icons():
-            try:
-                rects = {s.geometry(w) for w, width, height in s.children(tray)
-                         if width in ICON_SIZES and height in ICON_SIZES}
-            except xsession.SessionError:
-                return None  # a window went away while we looked; look again
-            return rects or None
+            return self.icons(s, tray)
 
         rects = xsession.poll("an icon embedded in the tray", icons)
         self.assertEqual(len(rects), 1, f"icon windows in the tray: {rects}")

@@ -196,6 +196,11 @@ class XSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
         return [int(w) for w in out.split()]
 
+    def find_all_windows(self, pattern):
+        """Every window whose name matches, mapped or not, without waiting."""
+        out = self.run(["xdotool", "search", "--name", pattern], check=False)
+        return [int(w) for w in out.split()]
+
     def wait_window(self, pattern, timeout=DEFAULT_WAIT):
         """The first visible window whose name matches, waited for with xdotool's own poll."""
         try:
@@ -255,10 +260,14 @@ class XSession:
     def settings_path(self):
         return os.path.join(self.config_home, "Brindlewick", "dudiraridav.reg")
 
-    def start_program(self, fake_time=None):
+    def start_program(self, fake_time=None, as_ordinary_user=False):
         """Starts the program without the clock-setting capability; with fake_time (a
-        'YYYY-MM-DD hh:mm:ss' text in UTC) its clock starts at that time and runs on."""
-        args = ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", self.program]
+        'YYYY-MM-DD hh:mm:ss' text in UTC) its clock starts at that time and runs on. With
+        as_ordinary_user it also lacks the capabilities that let root write anywhere, so file
+        permissions hold for it."""
+        caps = "sys_time" + (",dac_override,dac_read_search,fowner" if as_ordinary_user else "")
+        drop = ",".join("-" + c for c in caps.split(","))
+        args = ["setpriv", "--bounding-set=" + drop, "--inh-caps=" + drop, self.program]
         env = dict(self.env)
         if fake_time is not None:
             # The library rather than the faketime command, which would stand between us and

@@ -38,20 +38,34 @@ TEST_F(MenuLinksSourceTest, BuiltInListWithoutAUserFile) {
     EXPECT_TRUE(links.problems.empty());
 }
 
-TEST_F(MenuLinksSourceTest, UsersOwnFileReplacesTheBuiltInList) {
+TEST_F(MenuLinksSourceTest, UsersFileReplacesOnlyTheMenusItFills) {
     writeUserFile("news\t-\tMy paper\thttps://example.org/paper\n"
-                  "alliances\t-\tBad\tfile:///etc/passwd\n");
+                  "alliances\t-\tBad\tfile:///etc/passwd\n"
+                  "tools\tweather\tRain\thttps://example.org/rain\n");
     const MenuLinksFile links = loadMenuLinks();
-    ASSERT_EQ(links.links.size(), 1u);
-    EXPECT_EQ(links.links[0].caption, "My paper");
-    EXPECT_EQ(links.problems.size(), 1u);
+    const std::vector<MenuLink> news = linksOf(links, LinkMenu::News, "-");
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].caption, "My paper");
+    // The menus the file does not fill keep their built-in entries.
+    EXPECT_EQ(linksOf(links, LinkMenu::Alliances, "-").size(), 12u);
+    EXPECT_EQ(linksOf(links, LinkMenu::Tools, "utilities").size(), 8u);
+    EXPECT_EQ(links.links.size(), 1u + 12u + 12u);
+    // Each line left out is named with the file, its number and why.
+    const std::string file = userMenuLinksPath();
+    EXPECT_EQ(links.problems,
+              (std::vector<std::string>{file + " line 2: not a web address: file:///etc/passwd",
+                                        file + " line 3: no group weather in the tools menu"}));
 }
 
 TEST_F(MenuLinksSourceTest, UserFileWithoutAnyLinkKeepsTheBuiltInList) {
     writeUserFile("garbage line\n");
     const MenuLinksFile links = loadMenuLinks();
     EXPECT_EQ(links.links.size(), 31u);
-    ASSERT_EQ(links.problems.size(), 1u); // the user learns why their file was passed over
+    // The user learns why their file was passed over.
+    EXPECT_EQ(links.problems,
+              std::vector<std::string>{userMenuLinksPath() +
+                                       " line 1: expected menu, group, caption, address [, "
+                                       "picture]"});
 }
 
 } // namespace

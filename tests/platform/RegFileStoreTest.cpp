@@ -7,11 +7,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -55,8 +59,13 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 RegistryModel parsedFile(const QString& path) {
     const QByteArray bytes = readAll(path);
     RegParseResult parsed = parseRegFile(std::string_view(bytes.constData(), bytes.size()));
-    EXPECT_TRUE(parsed.ok()) << parsed.failureLine << ": " << parsed.failureReason;
+    EXPECT_TRUE(parsed.ok()) << parsed.problems.size() << " lines not read";
     return std::move(parsed.model);
+}
+
+// The files of a folder, hidden ones too, in name order, for readable comparisons.
+std::string filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
 }
 
 // Settings with each kind of value and the characters the file escapes.
@@ -137,73 +146,173 @@ TEST_F(RegFileStoreTest, SaveKeepsStoredValuesItDoesNotWrite) {
     EXPECT_EQ(parsedFile(m_file), expected);
 }
 
+// Makes the process an ordinary user, for whom folder permissions hold.
+void dropRoot() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        std::_Exit(3);
+}
+
+// A hand-edited file with lines that do not read: the load takes the others.
 struct BrokenFile {
     const char* name;
     QByteArray bytes;
-    std::size_t line;
-    const char* reason;
+    std::vector<std::string> unread;
+    std::optional<std::int32_t> left; // what "left" reads as
 };
 
 void PrintTo(const BrokenFile& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UnparsableFile : public RegFileStoreTest, public testing::WithParamInterface<BrokenFile> {};
+class BrokenLines : public RegFileStoreTest, public testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(UnparsableFile, LoadRaisesOnEveryRead) {
+TEST_P(BrokenLines, LoadTakesWhatReadsAndSaveKeepsTheFileFirst) {
     writeAll(m_file, GetParam().bytes);
-    auto session = open();
-    const std::string expected = m_file.toStdString() + " line " + std::to_string(GetParam().line) +
-                                 ": " + GetParam().reason;
-    const std::vector<std::function<void()>> reads = {
-        [&] { session->keyExists("\\SOFTWARE"); }, [&] { session->openKey("\\SOFTWARE", false); },
-        [&] { session->valueExists("left"); },     [&] { session->readInteger("left"); },
-        [&] { session->readString("dstoffset"); },
-    };
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        try {
-            reads[i]();
-            ADD_FAILURE() << "read " << i << " did not raise";
-        } catch (const StoreError& e) {
-            EXPECT_EQ(e.what(), expected) << "read " << i;
+    {
+        auto session = open();
+        EXPECT_EQ(session->unreadParts(), GetParam().unread);
+        const std::string left = "\\SOFTWARE\\Brindlewick\\dudiraridav\\left";
+        if (GetParam().left) {
+            ASSERT_TRUE(session->openKey(left, false));
+            EXPECT_EQ(session->readInteger("left"), *GetParam().left);
+        } else {
+            EXPECT_FALSE(session->keyExists(left));
         }
     }
-    session->commit();
+    // Nothing is written, nothing is kept.
+    open()->commit();
     EXPECT_EQ(readAll(m_file), GetParam().bytes);
     EXPECT_FALSE(QFileInfo::exists(m_file + ".bad"));
-}
 
-TEST_P(UnparsableFile, SaveKeepsItAsideOnceThenReplacesIt) {
-    writeAll(m_file, GetParam().bytes);
-    writeAll(m_file + ".bad", "an older unreadable file");
     const RegistryModel model = sampleSettings();
     save(model);
-
     EXPECT_EQ(readAll(m_file + ".bad"), GetParam().bytes);
     EXPECT_EQ(parsedFile(m_file), model);
     ASSERT_EQ(m_log.lines.size(), 1u);
     EXPECT_EQ(m_log.lines[0].first, "form1.close");
     EXPECT_NE(m_log.lines[0].second.find((m_file + ".bad").toStdString()), std::string::npos);
 
-    // The file reads again, so the next save leaves the kept copy alone.
+    // The file reads whole again, so the next save keeps no copy.
     save(model);
     EXPECT_EQ(readAll(m_file + ".bad"), GetParam().bytes);
     EXPECT_EQ(m_log.lines.size(), 1u);
 }
 
+const std::string kLeftKey = "[HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\left]\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, UnparsableFile,
-    testing::Values(BrokenFile{"Empty", "", 1, "missing REGEDIT4 header"},
-                    BrokenFile{"Truncated", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\a]\r\n\"x\"=dwo",
-                               4, "unknown value type"},
-                    BrokenFile{"Binary", QByteArray("\0\1\2REGEDIT4", 11), 1,
-                               "missing REGEDIT4 header"}),
+    Kinds, BrokenLines,
+    testing::Values(BrokenFile{"Empty", "", {"line 1: the file is empty"}, std::nullopt},
+                    BrokenFile{"Truncated",
+                               QByteArray::fromStdString("REGEDIT4\r\n\r\n" + kLeftKey +
+                                                         "\"left\"=dword:7\r\n\"top\"=dwo"),
+                               {"line 5: unknown value type"},
+                               7},
+                    BrokenFile{
+                        "Binary",
+                        QByteArray("\0\1\2REGEDIT4", 11),
+                        {"line 1: the first line is not REGEDIT4 nor Windows Registry Editor "
+                         "Version 5.00"},
+                        std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Makes the process an ordinary user, for whom folder permissions hold.
-void dropRoot() {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-        std::_Exit(3);
+TEST_F(RegFileStoreTest, EachDifferentBrokenFileGetsACopyOfItsOwn) {
+    const QByteArray first = "REGEDIT4\r\n" + QByteArray::fromStdString(kLeftKey) + "typo one\r\n";
+    const QByteArray second = "REGEDIT4\r\n" + QByteArray::fromStdString(kLeftKey) + "typo two\r\n";
+    writeAll(m_file + ".bad", "a copy the user keeps");
+    const auto start = [&](const QByteArray& bytes) {
+        writeAll(m_file, bytes);
+        return open()->keepCopy();
+    };
+    const KeptCopy one = start(first);
+    EXPECT_EQ(one.path, (m_file + ".bad.2").toStdString());
+    EXPECT_TRUE(one.made);
+    // The same broken file at the next start: it was kept (and told) before.
+    const KeptCopy again = start(first);
+    EXPECT_EQ(again.path, one.path);
+    EXPECT_FALSE(again.made);
+    const KeptCopy two = start(second);
+    EXPECT_EQ(two.path, (m_file + ".bad.3").toStdString());
+    EXPECT_TRUE(two.made);
+    EXPECT_EQ(readAll(m_file + ".bad"), "a copy the user keeps");
+    EXPECT_EQ(readAll(m_file + ".bad.2"), first);
+    EXPECT_EQ(readAll(m_file + ".bad.3"), second);
+}
+
+TEST_F(RegFileStoreTest, ValueOfTheWrongTypeIsReportedWithItsLine) {
+    writeAll(m_file, QByteArray::fromStdString("REGEDIT4\r\n\r\n" + kLeftKey +
+                                               "\"left\"=\"300\"\r\n\"top\"=dword:1\r\n"));
+    auto session = open();
+    EXPECT_TRUE(session->unreadParts().empty());
+    ASSERT_TRUE(session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", false));
+    try {
+        session->readInteger("left");
+        ADD_FAILURE() << "a text read as an integer";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Invalid data type for 'left' on line 4 of " + m_file.toStdString());
+    }
+    // The load asks for a copy, so the save keeps the file before it replaces it.
+    const KeptCopy kept = session->keepCopy();
+    EXPECT_EQ(kept.path, (m_file + ".bad").toStdString());
+    session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+    session->writeInteger("left", 5);
+    session->commit();
+    EXPECT_EQ(parsedFile(m_file).integer("SOFTWARE\\Brindlewick\\dudiraridav\\left", "left"), 5);
+    EXPECT_NE(readAll(m_file + ".bad").indexOf("\"left\"=\"300\""), -1);
+}
+
+TEST_F(RegFileStoreTest, OneReadingServesTheSessionsOfARunWhileTheFileIsUnchanged) {
+    writeAll(m_file, QByteArray::fromStdString("REGEDIT4\r\n" + kLeftKey + "typo\r\n"));
+    const KeptCopy kept = open()->keepCopy();
+    ASSERT_TRUE(kept.made);
+    // The save of the same run knows the copy is made and makes no other.
+    auto save = open();
+    EXPECT_EQ(save->keepCopy().path, kept.path);
+    save->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+    save->writeInteger("left", 1);
+    save->commit();
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg dudiraridav.reg.bad");
+    // Saved, the file is another: the next session reads it.
+    auto next = open();
+    EXPECT_TRUE(next->unreadParts().empty());
+    ASSERT_TRUE(next->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", false));
+    EXPECT_EQ(next->readInteger("left"), 1);
+}
+
+TEST_F(RegFileStoreTest, UnreadableFileIsLeftAsItIs) {
+    writeAll(m_file, QByteArray::fromStdString(writeRegFile(sampleSettings())));
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0200), 0);
+    ASSERT_EQ(chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(chmod(m_configHome.toLocal8Bit().constData(), 0755), 0);
+    // The unprivileged child reports: 0 as it should, else the step that went wrong.
+    const auto attempt = [&] {
+        dropRoot();
+        ListLog log;
+        RegFileStore store(m_file, log, "form1.create");
+        try {
+            store.keyExists("\\SOFTWARE");
+            std::_Exit(1);
+        } catch (const StoreError&) {
+        }
+        try {
+            store.keepCopy();
+            std::_Exit(2);
+        } catch (const StoreError&) {
+        }
+        store.openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true);
+        store.writeInteger("left", 1);
+        try {
+            store.commit();
+            std::_Exit(3);
+        } catch (const StoreError&) {
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(attempt(), testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(parsedFile(m_file), sampleSettings());
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
 }
 
 TEST_F(RegFileStoreTest, FailedCommitRaisesAndLeavesTheOldFileWhole) {
@@ -286,7 +395,140 @@ TEST_F(RegFileStoreTest, KilledSaveLeavesOldOrNewContent) {
         const RegistryModel now = parsedFile(m_file);
         EXPECT_TRUE(now == generations[0] || now == generations[1]) << "round " << round;
     }
+    // The next start clears away what the killed saves left.
+    open();
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
 }
+
+TEST_F(RegFileStoreTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
+    const QString folder = m_configHome + "/Brindlewick";
+    const QByteArray settings = QByteArray::fromStdString(writeRegFile(sampleSettings()));
+    writeAll(m_file, settings);
+    const QStringList leftovers = {".dudiraridav.reg.saving-Ab12Cd",
+                                   ".dudiraridav.reg.bad.saving-xyzXYZ"};
+    // Names a user or another program may have given their own files.
+    const QStringList others = {"dudiraridav.reg.backup", "dudiraridav.reg.AbCdEf",
+                                ".dudiraridav.reg.saving-toolong1", "other.reg.saving-Ab12Cd"};
+    for (const QString& name : leftovers + others)
+        writeAll(folder + "/" + name, "half a save");
+
+    auto session = open();
+    EXPECT_TRUE(session->keyExists("\\SOFTWARE\\Brindlewick\\dudiraridav\\colors"));
+    EXPECT_EQ(filesIn(folder), ".dudiraridav.reg.saving-toolong1 dudiraridav.reg "
+                               "dudiraridav.reg.AbCdEf dudiraridav.reg.backup "
+                               "other.reg.saving-Ab12Cd");
+    ASSERT_EQ(m_log.lines.size(), 2u);
+    for (const auto& [location, message] : m_log.lines) {
+        EXPECT_EQ(location, "form1.close");
+        EXPECT_NE(message.find("unfinished save"), std::string::npos) << message;
+    }
+    EXPECT_EQ(readAll(m_file), settings);
+}
+
+TEST_F(RegFileStoreTest, KeptCopyIsAsPrivateAsTheUsersFile) {
+    writeAll(m_file, "not a settings file");
+    ASSERT_EQ(chmod(m_file.toLocal8Bit().constData(), 0600), 0);
+    save(sampleSettings());
+
+    struct stat copy {};
+    ASSERT_EQ(stat((m_file + ".bad").toLocal8Bit().constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0600u);
+    EXPECT_EQ(readAll(m_file + ".bad"), "not a settings file");
+    struct stat replaced {};
+    ASSERT_EQ(stat(m_file.toLocal8Bit().constData(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 0777, 0600u);
+}
+
+// What a save onto a full file system leaves: the child's exit code names the first broken
+// promise.
+enum FullDiskResult { Kept = 0, Committed = 1, OldFileChanged = 2, LeftFiles = 3, Setup = 4 };
+constexpr int kNoMountNamespace = 77;
+
+// Fills the file system that holds folder to the last byte.
+bool fillUp(const QString& folder) {
+    const int fd = ::open((folder + "/filler").toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0)
+        return false;
+    const std::string block(4096, 'x');
+    std::size_t size = block.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, block.data(), size);
+        if (n < 0 && errno != ENOSPC)
+            break;
+        if (n <= 0)
+            size /= 2;
+    }
+    return ::fsync(fd) == 0 && ::close(fd) == 0;
+}
+
+// In a private mount namespace, the settings folder is a tiny file system filled up after the
+// old file was written; a save must fail and leave the old file as it was. The settings are
+// small, as the program's are, so that a buffered write would only fail when flushed.
+int saveOntoFullDisk(const QString& folder, const QString& file, const QByteArray& old) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        return kNoMountNamespace;
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(old) != old.size() || !out.flush())
+            return Setup;
+    }
+    if (!fillUp(folder))
+        return Setup;
+    ListLog log;
+    try {
+        RegFileStore store(file, log, "form1.close");
+        RegistryModel changed = sampleSettings();
+        changed.setInteger("\\SOFTWARE\\Brindlewick\\dudiraridav\\top", "top", 117);
+        testing_support::writeThrough(changed, store);
+        store.commit();
+        return Committed;
+    } catch (const StoreError&) {
+    }
+    if (readAll(file) != old)
+        return OldFileChanged;
+    // No temporary file and no empty copy: at most a whole copy of the old file.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const bool wholeCopy = left.contains("dudiraridav.reg.bad") && readAll(file + ".bad") == old;
+    if (left.size() != 2 + (wholeCopy ? 1 : 0))
+        return LeftFiles;
+    return Kept;
+}
+
+struct FullDiskCase {
+    const char* name;
+    QByteArray old;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullDisk : public RegFileStoreTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, SaveFailsAndKeepsTheOldFile) {
+    const QString folder = m_configHome + "/Brindlewick";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        std::_Exit(saveOntoFullDisk(folder, m_file, GetParam().old));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMountNamespace)
+        GTEST_SKIP() << "no private mount namespace for a small file system (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), Kept)
+        << "1 committed, 2 old file changed, 3 files left behind, 4 set-up failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDisk,
+    testing::Values(FullDiskCase{"Settings",
+                                 QByteArray::fromStdString(writeRegFile(sampleSettings()))},
+                    FullDiskCase{"Unreadable", "REGEDIT4\r\n\"left\"=dword:zz\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dudi

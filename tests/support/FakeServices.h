@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the services the windows use: a clock the test sets, a page opener that records.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ public:
     LocalMs local = 0;
     int bias = 0;
     bool zoneFails = false;
+    mutable int failingReads = 0; // the next reads of the time raise
 
-    LocalMs nowLocal() const override { return local; }
+    LocalMs nowLocal() const override {
+        if (failingReads > 0) {
+            --failingReads;
+            throw PlatformError("clock unreadable");
+        }
+        return local;
+    }
     int zoneBiasMinutes() const override {
         if (zoneFails)
             throw PlatformError("zone information unavailable");
@@ -32,7 +40,12 @@ public:
 class RecordingPageOpener final : public PageOpener {
 public:
     std::vector<std::string> opened;
-    void open(const std::string& address) override { opened.push_back(address); }
+    bool noBrowser = false; // every page is refused, as on a desktop without a browser
+    void open(const std::string& address) override {
+        opened.push_back(address);
+        if (noBrowser)
+            failed(address, "no web browser took it");
+    }
 };
 
 class FakeSystemFacts final : public SystemFacts {
@@ -43,12 +56,19 @@ public:
     CivilDate today() const override { return {2026, 12, 12}; }
 };
 
-/// A settings store session over an in-memory registry that outlives it; a commit can be
-/// made to fail as a full disk would.
+/// How the sessions of a MemorySession store behave beyond the eight operations.
+struct StoreScript {
+    bool failCommit = false;              // as a full disk would
+    std::vector<std::string> unread;      // parts of the store that did not read
+    KeptCopy kept;                        // what keepCopy() reports
+    std::optional<std::string> copyFails; // keepCopy() raises this instead
+    int copiesAsked = 0;
+};
+
+/// A settings store session over an in-memory registry that outlives it.
 class MemorySession final : public StoreSession {
 public:
-    MemorySession(RegistryModel& model, bool failCommit)
-        : m_store(model), m_failCommit(failCommit) {}
+    MemorySession(RegistryModel& model, StoreScript& script) : m_store(model), m_script(script) {}
 
     bool keyExists(std::string_view path) override { return m_store.keyExists(path); }
     bool openKey(std::string_view path, bool create) override {
@@ -65,13 +85,20 @@ public:
     }
     void closeKey() override { m_store.closeKey(); }
     void commit() override {
-        if (m_failCommit)
+        if (m_script.failCommit)
             throw StoreError("disk full");
+    }
+    std::vector<std::string> unreadParts() const override { return m_script.unread; }
+    KeptCopy keepCopy() override {
+        ++m_script.copiesAsked;
+        if (m_script.copyFails)
+            throw StoreError(*m_script.copyFails);
+        return m_script.kept;
     }
 
 private:
     MemoryStore m_store;
-    bool m_failCommit;
+    StoreScript& m_script;
 };
 
 /// Local ms on 2026-12-12 at the given time of day.

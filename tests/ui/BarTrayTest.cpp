@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include "core/TimeBase.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
+#include "ui/BarWindow.h"
 
 using namespace dudi;
 using dudi::fakes::FakeTray;
@@ -35,6 +38,7 @@ struct Rig {
     FakeTray tray;
     FakeLog log;
     QWidget bar{nullptr, kBarModeFlags};
+    BarWindow window{bar};
     std::unique_ptr<BarTray> barTray;
 
     explicit Rig(bool tnaIcon, bool trayAvailable = true) {
@@ -42,7 +46,7 @@ struct Rig {
         tray.available = trayAvailable;
         bar.setGeometry(208, 117, 390, 15);
         bar.show();
-        barTray = std::make_unique<BarTray>(bar, tray, log, settings);
+        barTray = std::make_unique<BarTray>(window, tray, log, settings);
     }
 
     Qt::WindowFlags flagsBesideType() const { return bar.windowFlags() & ~Qt::WindowType_Mask; }
@@ -73,6 +77,7 @@ private slots:
     void minimiseButton_data();
     void minimiseButton();
     void withoutNotificationAreaKeepsTheButton();
+    void trayThatTurnsUpGetsTheIconAtTheNextCycle();
     void refusedIconKeepsTheButton();
     void destructionRemovesTheIcon();
     void systemTrayOffscreen();
@@ -299,7 +304,9 @@ void BarTrayTest::withoutNotificationAreaKeepsTheButton() {
     QVERIFY(rig.barTray->hasTaskbarButton());
     QCOMPARE(rig.log.lines.size(), std::size_t{1});
     QCOMPARE(rig.log.lines[0].first, std::string("form1.TNA_repaint E01"));
-    QVERIFY(rig.log.lines[0].second.find("No notification area") == 0);
+    QCOMPARE(rig.log.lines[0].second,
+             std::string("ERROR: PlatformError | No notification area available; keeping the "
+                         "taskbar button"));
 
     // A tray that turns up is used from the next repaint on.
     rig.tray.available = true;
@@ -314,6 +321,36 @@ void BarTrayTest::withoutNotificationAreaKeepsTheButton() {
     rig.barTray->TNA_repaint();
     QVERIFY(rig.barTray->hasTaskbarButton());
     QCOMPARE(rig.log.lines.size(), std::size_t{2});
+}
+
+void BarTrayTest::trayThatTurnsUpGetsTheIconAtTheNextCycle() {
+    Rig rig(true, false);
+    rig.barTray->TNA_repaint();
+    rig.barTray->update(countdownsOf(100, 200, 300, 400), 100);
+    QVERIFY(!rig.tray.isRegistered());
+
+    // The panel starts after the program, as when a session starts both at once.
+    rig.tray.available = true;
+    rig.barTray->update(countdownsOf(1500, 2000, 3000, 4000), 1500);
+    QVERIFY(rig.tray.isRegistered());
+    QCOMPARE(rig.tray.icon, TrayIcon::Green);
+    QVERIFY(rig.tray.tip.rfind("B:00:25:00", 0) == 0);
+    QVERIFY(!rig.barTray->hasTaskbarButton());
+    QVERIFY(rig.bar.isVisible());
+    rig.barTray->update(countdownsOf(1499, 1999, 2999, 3999), 1499);
+    QCOMPARE(rig.tray.mostIcons, 1);
+
+    // A tray that refuses the icon is not asked again every second.
+    Rig refused(true, false);
+    refused.barTray->TNA_repaint();
+    refused.tray.available = true;
+    refused.tray.failAdd = true;
+    for (int i = 0; i < 3; ++i)
+        refused.barTray->update(countdownsOf(100, 200, 300, 400), 100);
+    const auto adds = std::count_if(refused.tray.calls.begin(), refused.tray.calls.end(),
+                                    [](const FakeTray::Call& c) { return c.what == "add"; });
+    QCOMPARE(adds, 1);
+    QVERIFY(refused.barTray->hasTaskbarButton());
 }
 
 void BarTrayTest::refusedIconKeepsTheButton() {

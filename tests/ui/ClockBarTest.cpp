@@ -1,15 +1,19 @@
+#include <limits>
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/Alerts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarFont.h"
+#include "ui/BarTray.h"
 #include "ui/Unit1.h"
 
 using namespace dudi;
@@ -63,7 +67,10 @@ class ClockBarTest : public QObject {
     FakeTray m_tray;
     FakeSystemFacts m_facts;
     RegistryModel m_registry;
-    bool m_failCommit = false;
+    StoreScript m_store;
+    std::vector<std::string> m_notices;
+    std::vector<std::string> m_printed;
+    std::function<void()> m_onError;
     std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
 
@@ -71,10 +78,16 @@ class ClockBarTest : public QObject {
         return std::make_unique<TForm1>(
             BarServices{m_clock, m_pages, m_tray, m_facts,
                         [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_failCommit);
+                            return std::make_unique<MemorySession>(m_registry, m_store);
                         },
-                        [this](const std::string& text) { m_errors.push_back(text); },
-                        LocaleFacts{}, sampleLinks()});
+                        [this](const std::string& text) {
+                            m_errors.push_back(text);
+                            if (m_onError)
+                                m_onError();
+                        },
+                        LocaleFacts{}, sampleLinks(),
+                        [this](const std::string& text) { m_notices.push_back(text); },
+                        [this](const std::string& text) { m_printed.push_back(text); }});
     }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
@@ -102,8 +115,12 @@ private slots:
         m_clock.bias = 0;
         m_clock.zoneFails = false;
         m_pages.opened.clear();
+        m_pages.noBrowser = false;
         m_registry = RegistryModel{};
-        m_failCommit = false;
+        m_store = StoreScript{};
+        m_notices.clear();
+        m_printed.clear();
+        m_onError = nullptr;
         m_errors.clear();
         m_tray.available = true;
         m_bar = makeBar();
@@ -238,6 +255,17 @@ private slots:
         }
     }
 
+    void unknownSystemColourIsBlack() {
+        for (const std::uint32_t unknown : {0xFFFFFFFFu, 0xFF000019u, 0xFF000040u}) {
+            m_bar->settings().black = unknown;
+            m_bar->arrange_bar();
+            QCOMPARE(textColour("Label1"), QColor(0, 0, 0));
+            QCOMPARE(textColour("nexttick"), QColor(0, 0, 0));
+            // ... and so stays visible on the default background.
+            QVERIFY(child("pan_ap")->palette().color(QPalette::Window) != QColor(0, 0, 0));
+        }
+    }
+
     void unreadableOffsetIsLoggedEveryCycleAndIgnored() {
         m_bar->settings().dstoffset = "25:00:00";
         m_bar->Timer1Timer();
@@ -249,6 +277,19 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(building, QStringLiteral("01:25:00")); // no correction
         QVERIFY(lines[0].startsWith(QStringLiteral("[12:00:00.0]: ")));
+    }
+
+    void throwingCycleStillArmsTheNext() {
+        auto* timer = m_bar->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        timer->stop();
+        m_clock.failingReads = 1;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, m_bar->Timer1Timer());
+        QVERIFY(timer->isActive());
+        m_clock.advanceSeconds(1);
+        m_bar->Timer1Timer();
+        QCOMPARE(text("akttime"), QStringLiteral("12:00:01"));
+        QVERIFY(timer->isActive());
     }
 
     void zoneFailureMeansUtcEqualsLocal() {
@@ -349,6 +390,18 @@ private slots:
         QCOMPARE(tool[1][0].value<ToolWindow>(), ToolWindow::APCalculator);
     }
 
+    void pageWithoutABrowserIsTold() {
+        m_pages.noBrowser = true;
+        entry(child<QMenu>("allypopup"), QStringLiteral("Ally"))->trigger();
+        QCOMPARE(m_pages.opened, std::vector<std::string>{"https://example.org/ally"});
+        QCOMPARE(m_notices,
+                 std::vector<std::string>{"The page https://example.org/ally could not be opened: "
+                                          "no web browser took it."});
+        QVERIFY(logLines().last().endsWith(
+            QStringLiteral("form1.menulink : Cannot open https://example.org/ally: "
+                           "no web browser took it")));
+    }
+
     void storedSettingsShapeTheBar() {
         m_registry.setInteger(key("left"), "left", 300);
         m_registry.setInteger(key("top"), "top", 200);
@@ -371,6 +424,11 @@ private slots:
         QTest::addRow("left of every screen") << QPoint(-5000, 100) << QPoint(0, 100);
         QTest::addRow("below every screen") << QPoint(10, 5000) << QPoint(208, 117);
         QTest::addRow("on screen") << QPoint(400, 300) << QPoint(400, 300);
+        // Edges near the integer limit must not wrap around onto a screen.
+        constexpr int kMax = std::numeric_limits<int>::max();
+        QTest::addRow("left at the limit") << QPoint(kMax - 10, 100) << QPoint(208, 117);
+        QTest::addRow("top at the limit") << QPoint(100, kMax) << QPoint(208, 117);
+        QTest::addRow("both at the limit") << QPoint(kMax, kMax) << QPoint(208, 117);
     }
     void positionOnNoScreenGoesBackToTheDesignedOne() {
         QFETCH(QPoint, stored);
@@ -396,14 +454,108 @@ private slots:
     }
 
     void failedSaveIsLoggedAndShown() {
-        m_failCommit = true;
+        m_store.failCommit = true;
         QSignalSpy closed(m_bar.get(), &TForm1::closed);
         m_bar->close();
-        QCOMPARE(m_errors, std::vector<std::string>{kRegistryWriteErrorText});
+        // The reason (the store names its file in it) on a line of its own.
+        QCOMPARE(m_errors,
+                 std::vector<std::string>{std::string(kRegistryWriteErrorText) + "\ndisk full"});
+        QVERIFY(m_printed.empty());
         QCOMPARE(
             logLines().filter(QStringLiteral("form1.close : ERROR: StoreError | disk full")).size(),
             1);
         QCOMPARE(closed.count(), 1); // the bar closes all the same
+        QCOMPARE(closed[0][0].toInt(), 1);
+    }
+
+    void endRequestedFromOutsideNeverWaitsOnABox() {
+        m_store.failCommit = true;
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_bar->endOnRequest();
+        QVERIFY(m_errors.empty());
+        QCOMPARE(m_printed,
+                 std::vector<std::string>{std::string(kRegistryWriteErrorText) + " disk full"});
+        QCOMPARE(logLines().filter(QStringLiteral("form1.close : ERROR: StoreError")).size(), 1);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed[0][0].toInt(), 1);
+        QVERIFY(!m_bar->isVisible());
+    }
+
+    void endRequestedWhileTheBoxIsOpenEndsAtOnce() {
+        m_store.failCommit = true;
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        int closedWhileOpen = -1;
+        m_onError = [&] {
+            m_bar->endOnRequest();
+            closedWhileOpen = static_cast<int>(closed.count());
+        };
+        m_bar->close();
+        QCOMPARE(closedWhileOpen, 1); // the program is told to end before the box is answered
+        QCOMPARE(closed[0][0].toInt(), 1);
+    }
+
+    void savedCloseEndsWithStatusZero() {
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_bar->endOnRequest();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed[0][0].toInt(), 0);
+        QVERIFY(m_printed.empty());
+        QCOMPARE(m_registry.integer(key("top"), "top"), 117);
+    }
+
+    void incompleteLoadIsToldOnce_data() {
+        QTest::addColumn<QStringList>("unread");
+        QTest::addColumn<bool>("wrongType");
+        QTest::addColumn<int>("copyMade"); // 1 made now, 0 made at an earlier start, -1 fails
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QStringList>("inNotice");
+        const QStringList twoLines{"line 5: dword needs 1 to 8 hex digits",
+                                   "line 9: unknown value type"};
+        QTest::addRow("lines not read")
+            << twoLines << false << 1 << true
+            << QStringList{"line 5: dword", "line 9: unknown", "kept as /cfg/x.reg.bad."};
+        QTest::addRow("wrong type") << QStringList{} << true << 1 << true
+                                    << QStringList{"Reading stopped at: Invalid data type for "
+                                                   "'display_clks'",
+                                                   "kept as /cfg/x.reg.bad."};
+        QTest::addRow("told at an earlier start")
+            << twoLines << false << 0 << false << QStringList{};
+        QTest::addRow("no copy") << twoLines << false << -1 << true
+                                 << QStringList{"No copy of your file could be kept (read-only)"};
+        QTest::addRow("everything read") << QStringList{} << false << 1 << false << QStringList{};
+    }
+    void incompleteLoadIsToldOnce() {
+        QFETCH(QStringList, unread);
+        QFETCH(bool, wrongType);
+        QFETCH(int, copyMade);
+        QFETCH(bool, told);
+        QFETCH(QStringList, inNotice);
+        for (const QString& part : unread)
+            m_store.unread.push_back(part.toStdString());
+        m_store.kept = KeptCopy{"/cfg/x.reg.bad", copyMade == 1};
+        if (copyMade < 0)
+            m_store.copyFails = "read-only";
+        m_registry.setInteger(key("left"), "left", 300);
+        if (wrongType)
+            m_registry.setText(key("display_clks"), "display_clks", "8191");
+        m_bar = makeBar();
+
+        QCOMPARE(m_bar->pos(), QPoint(300, 117)); // what did read is taken
+        QCOMPARE(m_notices.size(), std::size_t{told ? 1u : 0u});
+        for (const QString& text : inNotice)
+            QVERIFY2(QString::fromStdString(m_notices.at(0)).contains(text), qPrintable(text));
+        const bool incomplete = !unread.isEmpty() || wrongType;
+        QCOMPARE(m_store.copiesAsked, incomplete ? 1 : 0);
+        for (const QString& part : unread)
+            QVERIFY(logLines().contains(
+                QStringLiteral("[12:00:00.0]: form1.create : Settings file ") + part));
+        if (incomplete && copyMade >= 0)
+            QVERIFY(
+                logLines().last().endsWith(QStringLiteral("Settings file kept as /cfg/x.reg.bad")));
+        // The first show and the cycles tell nothing more.
+        m_bar->show();
+        m_bar->Timer1Timer();
+        QCOMPARE(m_notices.size(), std::size_t{told ? 1u : 0u});
     }
 
     void approachingTickRaisesOnePopupPerBand() {
@@ -440,6 +592,32 @@ private slots:
         QCOMPARE(m_tray.mostIcons, 1);
         m_bar.reset();
         QCOMPARE(m_tray.icons, 0);
+    }
+
+    void onlyRealShowsAreLoggedAsShows() {
+        m_bar->show();
+        const auto shows = [this] {
+            return logLines().filter(QStringLiteral("form1.show : Show Started")).size();
+        };
+        QCOMPARE(shows(), 1);
+        // The taskbar button goes and comes back: the window is re-created, not shown.
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        QVERIFY(!m_bar->tray().hasTaskbarButton());
+        m_bar->settings().TNA_icon = false;
+        m_bar->arrange_bar();
+        QVERIFY(m_bar->tray().hasTaskbarButton());
+        QCOMPARE(shows(), 1);
+        m_bar->akttimeClick();
+        QCOMPARE(shows(), 1);
+        // Hidden to the tray and brought back: a show.
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        m_tray.click(TrayClick::RightButtonUp);
+        m_tray.click(TrayClick::LeftButtonUp);
+        QVERIFY(m_bar->isVisible());
+        QCOMPARE(shows(), 2);
+        QCOMPARE(logLines().filter(QStringLiteral("form1.show : Show finished")).size(), 2);
     }
 
     void buttonsPopUpTheirMenus() {

@@ -31,6 +31,7 @@ class OptionsApplyTest : public QObject {
     std::unique_ptr<FakeTray> m_trayOwner;
     FakeSystemFacts m_facts;
     RegistryModel m_registry;
+    StoreScript m_script;
     VersionFetch m_versions;
     FakeAutostart m_autostart;
     std::vector<std::string> m_errors;
@@ -53,6 +54,7 @@ private slots:
     void init() {
         m_clock.local = localAt(12, 0, 0);
         m_registry = RegistryModel{};
+        m_script = StoreScript{};
         m_trayOwner = std::make_unique<FakeTray>();
         m_errors.clear();
         m_bar = std::make_unique<TForm1>(
@@ -61,7 +63,7 @@ private slots:
                         tray(),
                         m_facts,
                         [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, false);
+                            return std::make_unique<MemorySession>(m_registry, m_script);
                         },
                         [this](const std::string& text) { m_errors.push_back(text); },
                         LocaleFacts{},

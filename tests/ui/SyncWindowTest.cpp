@@ -207,9 +207,10 @@ private slots:
         FakeTray tray;
         FakeSystemFacts facts;
         RegistryModel registry;
+        StoreScript script;
         TForm1 bar(BarServices{clock, pages, tray, facts,
-                               [&registry](Logger&, std::string_view) {
-                                   return std::make_unique<MemorySession>(registry, false);
+                               [&registry, &script](Logger&, std::string_view) {
+                                   return std::make_unique<MemorySession>(registry, script);
                                },
                                [](const std::string&) {}, LocaleFacts{}, MenuLinksFile{}});
         auto* timer = bar.findChild<QTimer*>(QStringLiteral("Timer1"));
