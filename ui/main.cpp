@@ -19,6 +19,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
+#include "ui/fundform_unit.h"
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
@@ -46,10 +47,12 @@ int main(int argc, char* argv[]) {
     dudi::Tdebug_window debugWindow(bar.debugLog());
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
+    dudi::Tfundform fundForm(dudi::systemFundFormServices());
     bar.setPopup(&popup);
 
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
+    tools.insert(dudi::ToolWindow::AllianceFundParser, &fundForm);
     QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
