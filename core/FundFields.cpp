@@ -41,6 +41,12 @@ bool isPaymentIn(std::string_view direction) {
     return direction == "in";
 }
 
+Payment paymentOf(std::string_view direction, std::string_view name, std::string_view amount) {
+    // Widened before the sign is turned: the most negative amount has no positive 32-bit twin.
+    const std::int64_t value = parseInteger(StripQuotes(amount)).value_or(0);
+    return Payment{StripQuotes(name), isPaymentIn(StripQuotes(direction)) ? value : -value};
+}
+
 std::optional<Payment> readPayment(std::string_view line) {
     const Field first = FirstField(line);
     const Field direction = NextField(line, first.position);
@@ -48,10 +54,7 @@ std::optional<Payment> readPayment(std::string_view line) {
     if (name.position < 0)
         return std::nullopt;
     const Field amount = NextField(line, name.position);
-    // Widened before the sign is turned: the most negative amount has no positive 32-bit twin.
-    const std::int64_t value = parseInteger(StripQuotes(amount.text)).value_or(0);
-    return Payment{StripQuotes(name.text),
-                   isPaymentIn(StripQuotes(direction.text)) ? value : -value};
+    return paymentOf(direction.text, name.text, amount.text);
 }
 
 } // namespace dudi

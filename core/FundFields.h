@@ -41,6 +41,9 @@ struct Payment {
     std::int64_t amount = 0;
 };
 
+/// The payment of the direction, name and amount fields as they stand in the line.
+Payment paymentOf(std::string_view direction, std::string_view name, std::string_view amount);
+
 /// Reads a line after the header. A line with fewer than four fields is no payment (nullopt).
 /// The amount is 0 when its text is not an integer; money taken out counts negative.
 std::optional<Payment> readPayment(std::string_view line);

@@ -1,37 +1,38 @@
 #include "core/FundReading.h"
 
 #include "core/FundFields.h"
+#include "core/FundLineScan.h"
 
 namespace dudi {
 
 void FundReader::feed(std::string_view bytes) {
-    while (!bytes.empty()) {
+    if (m_carrying) {
         const std::size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
             keep(bytes);
             return;
         }
-        const std::string_view piece = bytes.substr(0, end);
+        keep(bytes.substr(0, end));
         bytes.remove_prefix(end + 1);
-        if (!m_carrying) {
-            readLine(piece);
-            continue;
+        readCarriedLine();
+    }
+    // Whole lines are read where they lie in the block.
+    LineMarks marks;
+    while (!bytes.empty()) {
+        if (!scanLine(bytes, marks)) {
+            keep(bytes);
+            return;
         }
-        keep(piece);
-        readLine(m_carry);
-        m_carry.clear();
-        m_carrying = false;
-        m_overlong = false;
+        std::string_view line = bytes.substr(0, marks.length);
+        bytes.remove_prefix(marks.length + 1);
+        if (beginLine(line, false))
+            addPayment(paymentAt(line, marks));
     }
 }
 
 void FundReader::finish() {
-    if (!m_carrying)
-        return;
-    readLine(m_carry);
-    m_carry.clear();
-    m_carrying = false;
-    m_overlong = false;
+    if (m_carrying)
+        readCarriedLine();
 }
 
 void FundReader::stop(std::string_view error) {
@@ -60,24 +61,33 @@ void FundReader::keep(std::string_view piece) {
     m_carry.append(piece);
 }
 
-void FundReader::readLine(std::string_view line) {
+void FundReader::readCarriedLine() {
+    std::string_view line = m_carry;
+    if (beginLine(line, m_overlong))
+        addPayment(readPayment(line));
+    m_carry.clear();
+    m_carrying = false;
+    m_overlong = false;
+}
+
+bool FundReader::beginLine(std::string_view& line, bool overlong) {
     ++m_lineNumber;
     if (m_lineNumber == 1)
-        return; // the header
-    if (m_overlong || line.size() > kMaxFundLineLength) {
+        return false; // the header
+    if (overlong || line.size() > kMaxFundLineLength) {
         damaged();
-        return;
+        return false;
     }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (line.empty())
-        return;
-    const std::optional<Payment> payment = readPayment(line);
-    if (!payment || !m_sums.AddAmount(payment->name, payment->amount)) {
+    return !line.empty();
+}
+
+void FundReader::addPayment(const std::optional<Payment>& payment) {
+    if (payment && m_sums.AddAmount(payment->name, payment->amount))
+        ++m_report.payments;
+    else
         damaged();
-        return;
-    }
-    ++m_report.payments;
 }
 
 void FundReader::damaged() {

@@ -1,14 +1,17 @@
 #pragma once
 // Reading the alliance-funds file: its bytes in blocks of any size, the header dropped, each
-// further line summed per member. Nothing is allocated per line: a line is looked at where it
-// lies, and only a line cut by a block's end is copied, into one buffer that is reused.
+// further line summed per member. Nothing is allocated per line: a line is read where it lies
+// in the block (scanLine, paymentAt), and only a line cut by a block's end is copied, into one
+// buffer that is reused, and read field by field (readPayment).
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/FundFields.h"
 #include "core/FundSums.h"
 
 namespace dudi {
@@ -48,9 +51,12 @@ public:
     FundLoadReport report() const;
 
 private:
-    void readLine(std::string_view line);
-    void damaged();
     void keep(std::string_view piece);
+    void readCarriedLine();
+    /// Counts the line and tells whether it is one to read; drops a last CR.
+    bool beginLine(std::string_view& line, bool overlong);
+    void addPayment(const std::optional<Payment>& payment);
+    void damaged();
 
     MemberSums m_sums;
     FundLoadReport m_report;

@@ -1,19 +1,36 @@
 #include "core/FundSums.h"
 
+#include <cstring>
+
 namespace dudi {
 namespace {
 
-// FNV-1a with a final mix: fast on the short names of a fund file, spread over all bits.
+template <class Word> std::uint64_t load(const char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whole words only, overlapping at the end, so that no byte is copied one at a time: a name of
+// a fund file takes two or three multiplications.
 std::uint64_t hashName(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    const std::size_t size = name.size();
+    std::uint64_t h = size * kMultiplier;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            h = (h ^ load<std::uint64_t>(p + at)) * kMultiplier;
+        h = (h ^ load<std::uint64_t>(p + size - 8)) * kMultiplier;
+    } else if (size >= 4) {
+        h = (h ^ (load<std::uint32_t>(p) << 32 | load<std::uint32_t>(p + size - 4))) * kMultiplier;
+    } else if (size > 0) {
+        const auto byte = [p](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(p[at])};
+        };
+        h = (h ^ (byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1))) * kMultiplier;
     }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return h;
+    return h ^ (h >> 29);
 }
 
 } // namespace
