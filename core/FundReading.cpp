@@ -5,6 +5,8 @@
 
 namespace dudi {
 
+FundReader::FundReader(bool firstLineIsHeader) : m_headerFirst(firstLineIsHeader) {}
+
 void FundReader::feed(std::string_view bytes) {
     if (m_carrying) {
         const std::size_t end = bytes.find('\n');
@@ -43,6 +45,21 @@ void FundReader::stop(std::string_view error) {
     m_overlong = false;
 }
 
+void FundReader::append(const FundReader& later) {
+    if (!m_report.readError.empty())
+        return;
+    const std::uint64_t before = m_lineNumber;
+    const std::size_t refused = m_sums.append(later.m_sums);
+    m_report.payments += later.m_report.payments;
+    damaged(refused, before + 1);
+    damaged(later.m_report.damagedLines, before + later.m_report.firstDamagedLine);
+    if (!later.m_report.readError.empty()) {
+        m_report.readError = later.m_report.readError;
+        m_report.stoppedAtLine = before + later.m_report.stoppedAtLine;
+    }
+    m_lineNumber += later.m_lineNumber;
+}
+
 FundLoadReport FundReader::report() const {
     FundLoadReport report = m_report;
     report.members = m_sums.rows().size();
@@ -72,8 +89,8 @@ void FundReader::readCarriedLine() {
 
 bool FundReader::beginLine(std::string_view& line, bool overlong) {
     ++m_lineNumber;
-    if (m_lineNumber == 1)
-        return false; // the header
+    if (m_lineNumber == 1 && m_headerFirst)
+        return false;
     if (overlong || line.size() > kMaxFundLineLength) {
         damaged();
         return false;
@@ -90,9 +107,12 @@ void FundReader::addPayment(const std::optional<Payment>& payment) {
         damaged();
 }
 
-void FundReader::damaged() {
-    if (m_report.damagedLines++ == 0)
-        m_report.firstDamagedLine = m_lineNumber;
+void FundReader::damaged(std::uint64_t lines, std::uint64_t firstLine) {
+    if (lines == 0)
+        return;
+    if (m_report.damagedLines == 0)
+        m_report.firstDamagedLine = firstLine == 0 ? m_lineNumber : firstLine;
+    m_report.damagedLines += lines;
 }
 
 } // namespace dudi

@@ -38,12 +38,22 @@ inline constexpr std::size_t kMaxFundLineLength = std::size_t{1} << 20;
 
 class FundReader {
 public:
+    /// A reader of the whole file, whose first line is the header; or of a later part of it
+    /// that begins at the start of a line.
+    explicit FundReader(bool firstLineIsHeader = true);
+
     /// The next bytes of the file, cut anywhere.
     void feed(std::string_view bytes);
     /// The end of the file: a last line without a line end is read too.
     void finish();
     /// The reading failed: what was summed so far stays, the cut line is dropped.
     void stop(std::string_view error);
+
+    /// Takes in what a reader of the part that follows this one found, as if this reader had
+    /// read it too; nothing when this reader's reading ended early. Exact while the two parts
+    /// hold fewer than 2^32 lines, so that no sum can leave the 64-bit range; beyond, a member
+    /// whose sum would counts as a damaged line.
+    void append(const FundReader& later);
 
     const std::vector<FundRow>& rows() const { return m_sums.rows(); }
     /// Hands the rows over, members in the order they first appeared.
@@ -56,11 +66,12 @@ private:
     /// Counts the line and tells whether it is one to read; drops a last CR.
     bool beginLine(std::string_view& line, bool overlong);
     void addPayment(const std::optional<Payment>& payment);
-    void damaged();
+    void damaged(std::uint64_t lines = 1, std::uint64_t firstLine = 0);
 
     MemberSums m_sums;
     FundLoadReport m_report;
     std::uint64_t m_lineNumber = 0;
+    bool m_headerFirst = true;
     std::string m_carry;
     bool m_carrying = false;
     bool m_overlong = false;

@@ -1,6 +1,7 @@
 #include "core/FundSums.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace dudi {
 namespace {
@@ -30,7 +31,7 @@ std::uint64_t hashName(std::string_view name) {
         };
         h = (h ^ (byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1))) * kMultiplier;
     }
-    return h ^ (h >> 29);
+    return h ^ (h >> 32);
 }
 
 } // namespace
@@ -43,6 +44,13 @@ bool MemberSums::AddAmount(std::string_view name, std::int64_t amount) {
     return fits;
 }
 
+std::size_t MemberSums::append(const MemberSums& later) {
+    std::size_t refused = 0;
+    for (const FundRow& row : later.m_rows)
+        refused += AddAmount(row.name, row.net) ? 0 : 1;
+    return refused;
+}
+
 std::vector<FundRow> MemberSums::takeRows() {
     std::vector<FundRow> rows = std::move(m_rows);
     m_rows.clear();
@@ -51,13 +59,15 @@ std::vector<FundRow> MemberSums::takeRows() {
 }
 
 std::size_t MemberSums::findOrAppend(std::string_view name) {
-    const std::uint64_t hash = hashName(name);
+    const auto hash = static_cast<std::uint32_t>(hashName(name));
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
         if (slot.row == kEmpty) {
+            if (m_rows.size() >= kEmpty)
+                throw std::length_error("too many members");
             m_rows.push_back(FundRow{std::string(name), 0});
-            slot = {hash, m_rows.size() - 1};
+            slot = {hash, static_cast<std::uint32_t>(m_rows.size() - 1)};
             if (m_rows.size() * 2 > m_slots.size())
                 grow();
             return m_rows.size() - 1;

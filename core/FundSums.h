@@ -23,18 +23,25 @@ class MemberSums {
 public:
     /// Adds a signed amount to the member's row; a new member is appended with 0 first. A sum
     /// that would leave the 64-bit range is refused (false) and the row keeps its value.
+    /// Throws std::length_error beyond 4 294 967 294 members.
     bool AddAmount(std::string_view name, std::int64_t amount);
+
+    /// Adds the sums of a later part of the same file, row by row in their order, so that
+    /// members new to this part follow in the order they first appeared. Returns how many rows
+    /// were refused as AddAmount refuses them.
+    std::size_t append(const MemberSums& later);
 
     const std::vector<FundRow>& rows() const { return m_rows; }
     /// Hands the rows over; the sums are empty afterwards.
     std::vector<FundRow> takeRows();
 
 private:
+    // Eight bytes, so that the index of a thousand members stays in the first-level cache.
     struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t row = kEmpty;
+        std::uint32_t hash = 0;
+        std::uint32_t row = kEmpty;
     };
-    static constexpr std::size_t kEmpty = SIZE_MAX;
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
     std::size_t findOrAppend(std::string_view name);
     void grow();

@@ -185,3 +185,64 @@ TEST(FundSums, TakingTheRowsStartsAfresh) {
     sums.AddAmount("A", 2);
     EXPECT_EQ(sums.rows(), (std::vector<FundRow>{{"A", 2}}));
 }
+
+TEST(FundReading, TwoPartsReadAsOne) {
+    const std::string text =
+        "h\nx,in,A,1\nx,in,A\nx,out,B,2\n\nx,in,C,3\r\nbroken\nx,in,A,4\nx,in,D,5\n";
+    FundReader whole;
+    whole.feed(text);
+    whole.finish();
+    // Cut after every line end.
+    for (std::size_t cut = text.find('\n'); cut != std::string::npos;
+         cut = text.find('\n', cut + 1)) {
+        FundReader first;
+        first.feed(std::string_view(text).substr(0, cut + 1));
+        first.finish();
+        FundReader later(false);
+        later.feed(std::string_view(text).substr(cut + 1));
+        later.finish();
+        first.append(later);
+        const FundLoadReport a = first.report();
+        const FundLoadReport b = whole.report();
+        EXPECT_EQ(first.rows(), whole.rows()) << cut;
+        EXPECT_EQ(a.payments, b.payments) << cut;
+        EXPECT_EQ(a.members, b.members) << cut;
+        EXPECT_EQ(a.damagedLines, b.damagedLines) << cut;
+        EXPECT_EQ(a.firstDamagedLine, b.firstDamagedLine) << cut;
+    }
+}
+
+TEST(FundReading, AReadErrorInEitherPartEndsTheWhole) {
+    FundReader first;
+    first.feed("h\nx,in,A,1\nx,in,B,2\n");
+    FundReader later(false);
+    later.feed("x,in,A,4\nbroken\nx,in,C,8\n");
+    later.stop("Input/output error");
+    first.append(later);
+    EXPECT_EQ(first.rows(), (std::vector<FundRow>{{"A", 5}, {"B", 2}, {"C", 8}}));
+    EXPECT_EQ(first.report().readError, "Input/output error");
+    EXPECT_EQ(first.report().stoppedAtLine, 7u);
+    EXPECT_EQ(first.report().firstDamagedLine, 5u);
+
+    FundReader stopped;
+    stopped.feed("h\nx,in,A,1\n");
+    stopped.stop("Input/output error");
+    stopped.append(later);
+    EXPECT_EQ(stopped.rows(), (std::vector<FundRow>{{"A", 1}}));
+    EXPECT_EQ(stopped.report().stoppedAtLine, 3u);
+    EXPECT_EQ(stopped.report().damagedLines, 0u);
+}
+
+TEST(FundSums, AppendingALaterPartKeepsTheOrderOfFirstAppearance) {
+    MemberSums first;
+    first.AddAmount("B", 1);
+    first.AddAmount("A", INT64_MAX);
+    MemberSums later;
+    later.AddAmount("C", 3);
+    later.AddAmount("B", 2);
+    later.AddAmount("A", 1);
+    later.AddAmount("D", -4);
+    EXPECT_EQ(first.append(later), 1u);
+    EXPECT_EQ(first.rows(),
+              (std::vector<FundRow>{{"B", 3}, {"A", INT64_MAX}, {"C", 3}, {"D", -4}}));
+}

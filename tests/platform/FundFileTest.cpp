@@ -53,21 +53,36 @@ TEST_F(FundFileTest, ReadsTheExample) {
     EXPECT_TRUE(load.report.complete());
 }
 
-TEST_F(FundFileTest, AFileOfManyBlocksSumsAsInOnePiece) {
-    // About 5 MB: lines cut by several block ends, some of them mid-CR LF.
-    std::string text = "Date,Direction,Member,Amount\r\n";
-    for (int line = 0; line < 150000; ++line)
-        text += "2024-01-01 00:00:00," + std::string(line % 3 ? "in" : "\"out\"") + ",Pilot" +
-                std::to_string(line % 997) + "," + std::to_string(line % 1000) + "\r\n";
-    FundReader whole;
-    whole.feed(text);
-    whole.finish();
+TEST_F(FundFileTest, BigFilesSumAsInOnePiece) {
+    // About 3 MB (one reader) and 12 MB (two halves side by side): lines cut by block ends,
+    // some mid-CR LF, damaged lines in either half.
+    struct Case {
+        int lines;
+        std::vector<int> damaged;
+    } cases[] = {{60000, {7, 50000}}, {240000, {7, 200000}}, {240000, {200000, 230000}}};
+    for (const Case& c : cases) {
+        std::string text = "Date,Direction,Member,Amount\r\n";
+        for (int line = 0; line < c.lines; ++line) {
+            if (std::find(c.damaged.begin(), c.damaged.end(), line) != c.damaged.end()) {
+                text += "a damaged line\r\n";
+                continue;
+            }
+            text += "2024-01-01 00:00:00," + std::string(line % 3 ? "in" : "\"out\"") + ",Pilot" +
+                    std::to_string(line % 997) + "," + std::to_string(line % 1000) + "\r\n";
+        }
+        FundReader whole;
+        whole.feed(text);
+        whole.finish();
 
-    const FundFileLoad load = loadFundFile(write("big.csv", text));
-    ASSERT_TRUE(load.opened);
-    EXPECT_EQ(load.rows, whole.rows());
-    EXPECT_EQ(load.report.payments, 150000u);
-    EXPECT_EQ(load.report.members, 997u);
+        const FundFileLoad load = loadFundFile(write("big.csv", text));
+        ASSERT_TRUE(load.opened);
+        EXPECT_EQ(load.rows, whole.rows()) << c.lines;
+        EXPECT_EQ(load.report.payments, whole.report().payments) << c.lines;
+        EXPECT_EQ(load.report.members, 997u) << c.lines;
+        EXPECT_EQ(load.report.damagedLines, 2u) << c.lines;
+        // The header is line 1, the first payment line 2.
+        EXPECT_EQ(load.report.firstDamagedLine, std::uint64_t(c.damaged[0] + 2)) << c.lines;
+    }
 }
 
 TEST_F(FundFileTest, AnEmptyFileOpensAndHoldsNothing) {
