@@ -1,6 +1,7 @@
 #include "core/FundLineScan.h"
 
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -17,6 +18,16 @@ void addComma(LineMarks& marks, std::size_t index) {
 
 } // namespace
 
+#ifdef DUDI_SCAN_SSE2
+// Bit k set where byte k of the 32 bytes at p equals the byte of wanted.
+std::uint32_t matches32(const char* p, __m128i wanted) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+}
+#endif
+
 bool scanLine(std::string_view text, LineMarks& marks) {
     marks.commas = 0;
     const char* const bytes = text.data();
@@ -25,10 +36,9 @@ bool scanLine(std::string_view text, LineMarks& marks) {
 #ifdef DUDI_SCAN_SSE2
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i newline = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline)));
-        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, comma)));
+    for (; i + 32 <= size; i += 32) {
+        const std::uint32_t ends = matches32(bytes + i, newline);
+        std::uint32_t commas = marks.commas < 4 ? matches32(bytes + i, comma) : 0;
         if (i == 0)
             commas &= ~1u;
         if (ends != 0)

@@ -34,6 +34,23 @@ std::uint64_t hashName(std::string_view name) {
     return h ^ (h >> 32);
 }
 
+// Equal bytes, compared a word at a time: no call for the few bytes of a name.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            if (load<std::uint64_t>(a + at) != load<std::uint64_t>(b + at))
+                return false;
+        return load<std::uint64_t>(a + size - 8) == load<std::uint64_t>(b + size - 8);
+    }
+    if (size >= 4)
+        return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+               load<std::uint32_t>(a + size - 4) == load<std::uint32_t>(b + size - 4);
+    for (std::size_t at = 0; at < size; ++at)
+        if (a[at] != b[at])
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool MemberSums::AddAmount(std::string_view name, std::int64_t amount) {
@@ -72,8 +89,11 @@ std::size_t MemberSums::findOrAppend(std::string_view name) {
                 grow();
             return m_rows.size() - 1;
         }
-        if (slot.hash == hash && m_rows[slot.row].name == name)
-            return slot.row;
+        if (slot.hash == hash) {
+            const std::string& known = m_rows[slot.row].name;
+            if (known.size() == name.size() && sameBytes(known.data(), name.data(), name.size()))
+                return slot.row;
+        }
     }
 }
 
