@@ -28,8 +28,6 @@ struct FundLoadReport {
     std::string readError;
     /// The line at which the reading ended early; 0 when it read everything.
     std::uint64_t stoppedAtLine = 0;
-
-    bool complete() const { return damagedLines == 0 && readError.empty(); }
 };
 
 /// No line of a real export comes near this; a longer one (a file that is not an export) is

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -87,7 +88,10 @@ void Tfundform::Button1Click() {
     const QString path = m_services.chooseFile(this, kFilter);
     if (path.isEmpty())
         return;
+    // A big export takes a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     FundFileLoad load = loadFundFile(path);
+    QGuiApplication::restoreOverrideCursor();
     if (!load.opened) {
         m_services.showError(this, QStringLiteral("The file \"%1\" cannot be opened: %2")
                                        .arg(QDir::toNativeSeparators(path), load.openError));

@@ -99,7 +99,6 @@ TEST(FundReading, SumsEachMemberInTheOrderOfFirstAppearance) {
             EXPECT_EQ(loaded.report.damagedLines, c.damaged) << c.what;
             EXPECT_EQ(loaded.report.firstDamagedLine, c.firstDamaged) << c.what;
             EXPECT_TRUE(loaded.report.readError.empty()) << c.what;
-            EXPECT_EQ(loaded.report.complete(), c.damaged == 0) << c.what;
         }
     }
 }
@@ -132,7 +131,7 @@ TEST(FundReading, ALineOfTheLongestLengthIsRead) {
     ASSERT_EQ(line.size(), kMaxFundLineLength);
     const Loaded loaded = load("h\n" + line + "\n", 4096);
     EXPECT_EQ(loaded.rows, (std::vector<FundRow>{{"A", 7}}));
-    EXPECT_TRUE(loaded.report.complete());
+    EXPECT_EQ(loaded.report.damagedLines, 0u);
 }
 
 TEST(FundReading, AReadErrorKeepsTheSumsGatheredSoFar) {
@@ -144,7 +143,6 @@ TEST(FundReading, AReadErrorKeepsTheSumsGatheredSoFar) {
     EXPECT_EQ(report.readError, "Input/output error");
     EXPECT_EQ(report.stoppedAtLine, 4u);
     EXPECT_EQ(report.payments, 2u);
-    EXPECT_FALSE(report.complete());
 }
 
 TEST(FundReading, AReadErrorWithoutTextIsStillAnError) {

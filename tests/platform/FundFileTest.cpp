@@ -50,7 +50,8 @@ TEST_F(FundFileTest, ReadsTheExample) {
     EXPECT_TRUE(load.openError.isEmpty());
     EXPECT_EQ(load.rows, (std::vector<FundRow>{{"Bob", 70}, {"Al", 5}, {"Cy", -20}}));
     EXPECT_EQ(load.report.payments, 4u);
-    EXPECT_TRUE(load.report.complete());
+    EXPECT_EQ(load.report.damagedLines, 0u);
+    EXPECT_TRUE(load.report.readError.empty());
 }
 
 TEST_F(FundFileTest, BigFilesSumAsInOnePiece) {
@@ -89,7 +90,8 @@ TEST_F(FundFileTest, AnEmptyFileOpensAndHoldsNothing) {
     const FundFileLoad load = loadFundFile(write("empty.csv", ""));
     EXPECT_TRUE(load.opened);
     EXPECT_TRUE(load.rows.empty());
-    EXPECT_TRUE(load.report.complete());
+    EXPECT_EQ(load.report.damagedLines, 0u);
+    EXPECT_TRUE(load.report.readError.empty());
 }
 
 TEST_F(FundFileTest, WhatCannotBeOpenedSaysWhy) {
