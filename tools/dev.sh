@@ -2,6 +2,8 @@
 # Installs what is missing (Debian 12, as root), builds, then starts the bar or runs every test.
 #   tools/dev.sh run    build and start the clock bar
 #   tools/dev.sh test   build and run every test
+#   tools/dev.sh fuzz   build the fuzz targets with Clang and run their seed files
+#   tools/dev.sh bench  build the benchmarks (Release); bench/README.md tells how to run them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,8 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
                python3-dbusmock g++-mingw-w64-x86-64-posix wine wine64 at-spi2-core libglib2.0-bin
                desktop-file-utils)
+fuzz_packages=(clang libclang-rt-14-dev)
+bench_packages=(hyperfine time mawk)
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
@@ -79,8 +83,19 @@ test)
     build
     ctest --test-dir build --output-on-failure --timeout 300 -j2
     ;;
+fuzz)
+    install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
+    CC=clang CXX=clang++ cmake -G Ninja -S . -B build-fuzz -DDUDI_WITH_UI=OFF -DDUDI_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-fuzz --target calculators_fuzz funds_fuzz regfile_fuzz sntp_fuzz
+    ctest --test-dir build-fuzz -R _fuzz_seeds --output-on-failure
+    ;;
+bench)
+    install_missing "${build_packages[@]}" "${bench_packages[@]}"
+    cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDUDI_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-bench
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz|bench" >&2
     exit 2
     ;;
 esac

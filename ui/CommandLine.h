@@ -5,7 +5,7 @@
 
 namespace dudi {
 
-/// Runs what the command line asks for that needs no display (--help, --version) and returns
+/// Runs what the command line asks for that needs no display (--help, --version, --funds) and returns
 /// the exit status; nullopt when the clock bar is to start. Options it does not know (Qt's own,
 /// such as -platform) are left to the application.
 std::optional<int> runWithoutDisplay(int argc, char* argv[]);

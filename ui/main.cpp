@@ -27,6 +27,7 @@
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowShowing.h"
 #include "ui/ap_Unit1.h"
+#include "ui/fundform_unit.h"
 #include "ui/optunit.h"
 #include "ui/overskill_unit.h"
 #include "ui/syncunit.h"
@@ -67,11 +68,7 @@ int main(int argc, char* argv[]) {
                           versions, *autostart, dudi::desktopColourChooser(), showError});
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
-    bar.setPopup(&popup);
-    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
-                     [&options] { dudi::showAndBringForward(&options); });
-    QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
-                     [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
+    dudi::Tfundform fundForm(dudi::systemFundFormServices());
     dudi::Tapform apForm(*clock, locale);
     dudi::Tcloak_frm cloakForm(locale);
     dudi::Toverskill_frm overskillForm(locale);
@@ -79,8 +76,15 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
     });
 
+    bar.setPopup(&popup);
+    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
+                     [&options] { dudi::showAndBringForward(&options); });
+    QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
+                     [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
+
     // The tool windows, each opened from its Tools menu entry.
     QHash<dudi::ToolWindow, QWidget*> tools;
+    tools.insert(dudi::ToolWindow::AllianceFundParser, &fundForm);
     tools.insert(dudi::ToolWindow::APCalculator, &apForm);
     tools.insert(dudi::ToolWindow::CloakingCalculator, &cloakForm);
     tools.insert(dudi::ToolWindow::OverskillCalculator, &overskillForm);

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/FundOrder.h"
+#include "core/FundReading.h"
+#include "platform/FundFile.h"
+#include "platform/NameCollation.h"
+
+using namespace dudi;
+
+namespace {
+
+class FundFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString write(const char* name, const std::string& bytes) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+std::vector<std::string> sortedNames(std::vector<std::string> names, const TextCollation& collate) {
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+    return names;
+}
+
+} // namespace
+
+TEST_F(FundFileTest, ReadsTheExample) {
+    const FundFileLoad load = loadFundFile(write("funds.csv", "Date,Direction,Member,Amount\r\n"
+                                                              "1,in,Bob,100\r\n"
+                                                              "2,\"out\",\"Bob\",\"30\"\r\n"
+                                                              "3,in,Al,\"5\"\r\n"
+                                                              "4,out,Cy,20\r\n"));
+    ASSERT_TRUE(load.opened);
+    EXPECT_TRUE(load.openError.isEmpty());
+    EXPECT_EQ(load.rows, (std::vector<FundRow>{{"Bob", 70}, {"Al", 5}, {"Cy", -20}}));
+    EXPECT_EQ(load.report.payments, 4u);
+    EXPECT_EQ(load.report.damagedLines, 0u);
+    EXPECT_TRUE(load.report.readError.empty());
+}
+
+TEST_F(FundFileTest, BigFilesSumAsInOnePiece) {
+    // About 3 MB (one reader) and 12 MB (two halves side by side): lines cut by block ends,
+    // some mid-CR LF, damaged lines in either half.
+    struct Case {
+        int lines;
+        std::vector<int> damaged;
+    } cases[] = {{60000, {7, 50000}}, {240000, {7, 200000}}, {240000, {200000, 230000}}};
+    for (const Case& c : cases) {
+        std::string text = "Date,Direction,Member,Amount\r\n";
+        for (int line = 0; line < c.lines; ++line) {
+            if (std::find(c.damaged.begin(), c.damaged.end(), line) != c.damaged.end()) {
+                text += "a damaged line\r\n";
+                continue;
+            }
+            text += "2024-01-01 00:00:00," + std::string(line % 3 ? "in" : "\"out\"") + ",Pilot" +
+                    std::to_string(line % 997) + "," + std::to_string(line % 1000) + "\r\n";
+        }
+        FundReader whole;
+        whole.feed(text);
+        whole.finish();
+
+        const FundFileLoad load = loadFundFile(write("big.csv", text));
+        ASSERT_TRUE(load.opened);
+        EXPECT_EQ(load.rows, whole.rows()) << c.lines;
+        EXPECT_EQ(load.report.payments, whole.report().payments) << c.lines;
+        EXPECT_EQ(load.report.members, 997u) << c.lines;
+        EXPECT_EQ(load.report.damagedLines, 2u) << c.lines;
+        // The header is line 1, the first payment line 2.
+        EXPECT_EQ(load.report.firstDamagedLine, std::uint64_t(c.damaged[0] + 2)) << c.lines;
+    }
+}
+
+TEST_F(FundFileTest, AnEmptyFileOpensAndHoldsNothing) {
+    const FundFileLoad load = loadFundFile(write("empty.csv", ""));
+    EXPECT_TRUE(load.opened);
+    EXPECT_TRUE(load.rows.empty());
+    EXPECT_EQ(load.report.damagedLines, 0u);
+    EXPECT_TRUE(load.report.readError.empty());
+}
+
+TEST_F(FundFileTest, WhatCannotBeOpenedSaysWhy) {
+    for (const QString& path : {m_dir.filePath(QStringLiteral("missing.csv")), m_dir.path()}) {
+        const FundFileLoad load = loadFundFile(path);
+        EXPECT_FALSE(load.opened) << path.toStdString();
+        EXPECT_FALSE(load.openError.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(load.rows.empty());
+    }
+}
+
+TEST(NameCollation, NamesReadAsUtf8OrElseAsTheWesternCodePage) {
+    struct Case {
+        const char* bytes;
+        const char16_t* text;
+    } cases[] = {
+        {"Bob", u"Bob"},
+        {"", u""},
+        {"Zo\xC3\xAB", u"Zo\u00EB"},
+        {"Zo\xEB", u"Zo\u00EB"},
+        {"\x80uro", u"\u20ACuro"},
+        {"a\x9F", u"a\u0178"},
+        {"\x81", u"\u0081"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeName(c.bytes), QString::fromUtf16(c.text)) << c.bytes;
+}
+
+TEST(NameCollation, TheLocalesOrderWithCaseTelling) {
+    const TextCollation english = localeCollation(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(sortedNames({"Bob", "cy", "al", "Al", "bob"}, english),
+              (std::vector<std::string>{"al", "Al", "bob", "Bob", "cy"}));
+    EXPECT_NE(english("bob", "Bob"), 0);
+    EXPECT_EQ(english("Bob", "Bob"), 0);
+
+    const TextCollation swedish = localeCollation(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(sortedNames({"\xC3\xB6rn", "zed", "ada"}, swedish),
+              (std::vector<std::string>{"ada", "zed", "\xC3\xB6rn"}));
+    EXPECT_EQ(sortedNames({"\xC3\xB6rn", "zed", "ada"}, english),
+              (std::vector<std::string>{"ada", "\xC3\xB6rn", "zed"}));
+}

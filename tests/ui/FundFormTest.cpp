@@ -1,0 +1,309 @@
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/NameCollation.h"
+#include "ui/fundform_unit.h"
+
+namespace dudi {
+
+class FundFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowAsDesigned();
+    void controls_data();
+    void controls();
+    void tableAnchoredToAllSides();
+    void beforeTheFirstLoadOneEmptyRow();
+    void loadThroughTheFileChooser();
+    void cancellingChangesNothing();
+    void doubleClickSortsByTheCurrentColumn_data();
+    void doubleClickSortsByTheCurrentColumn();
+    void doubleClickWithTheMouse();
+    void aHeaderOnlyFileLeavesNoMemberRow();
+    void damagedLinesAreTold();
+    void theLongestUsualSummaryFitsTheHint();
+    void aSecondLoadReplacesTheTable();
+    void anUnreadableFileLeavesTheTable_data();
+    void anUnreadableFileLeavesTheTable();
+
+private:
+    QString write(const char* name, const QByteArray& bytes);
+    void loadFile(const QString& path);
+    QStringList shownRows() const;
+    QTableView* grid() const;
+    QLabel* hint() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Tfundform> m_form;
+    QString m_nextPath;
+    QStringList m_filters;
+    QStringList m_errors;
+};
+
+namespace {
+
+const QByteArray kExample = "Date,Direction,Member,Amount\r\n"
+                            "2024-05-01,in,Bob,100\r\n"
+                            "2024-05-02,\"out\",\"Bob\",\"30\"\r\n"
+                            "2024-05-03,in,Al,\"5\"\r\n"
+                            "2024-05-04,out,Cy,20\r\n";
+
+const QString kFirstHint =
+    QStringLiteral("Load the Alliance Funds CSV File to get a little Overview.");
+
+} // namespace
+
+void FundFormTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_nextPath.clear();
+    m_filters.clear();
+    m_errors.clear();
+    FundFormServices services{[this](QWidget*, const QString& filter) {
+                                  m_filters.append(filter);
+                                  return m_nextPath;
+                              },
+                              [this](QWidget*, const QString& text) { m_errors.append(text); },
+                              localeCollation(QLocale(QLocale::English, QLocale::UnitedStates))};
+    m_form = std::make_unique<Tfundform>(std::move(services));
+}
+
+void FundFormTest::cleanup() {
+    m_form.reset();
+    m_dir.reset();
+}
+
+QString FundFormTest::write(const char* name, const QByteArray& bytes) {
+    const QString path = m_dir->filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the test file");
+    file.write(bytes);
+    return path;
+}
+
+void FundFormTest::loadFile(const QString& path) {
+    m_nextPath = path;
+    m_form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+}
+
+QTableView* FundFormTest::grid() const {
+    return m_form->findChild<QTableView*>(QStringLiteral("StringGrid1"));
+}
+
+QLabel* FundFormTest::hint() const {
+    return m_form->findChild<QLabel*>(QStringLiteral("Label1"));
+}
+
+// Each row as "name|amount", top down.
+QStringList FundFormTest::shownRows() const {
+    const QAbstractItemModel* model = grid()->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows.append(model->index(r, 0).data().toString() + QLatin1Char('|') +
+                    model->index(r, 1).data().toString());
+    return rows;
+}
+
+void FundFormTest::windowAsDesigned() {
+    QVERIFY(!m_form->isVisible());
+    m_form->show();
+    QCOMPARE(m_form->objectName(), QStringLiteral("fundform"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Brindlewick Korvan Fund Analyzer 0.1.0"));
+    QCOMPARE(m_form->windowType(), Qt::Tool);
+    QCOMPARE(m_form->size(), QSize(404, 381));
+    QCOMPARE(m_form->pos(), QPoint(201, 127));
+    QVERIFY(m_form->maximumSize().width() > 404); // sizeable
+    // Tab order: the button, then the table; the label takes no focus.
+    QWidget* next = m_form->findChild<QPushButton*>(QStringLiteral("Button1"))->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, grid());
+}
+
+void FundFormTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addRow("Button1") << "Button1" << QRect(8, 8, 83, 25);
+    QTest::addRow("Label1") << "Label1" << QRect(104, 8, 297, 25);
+    QTest::addRow("StringGrid1") << "StringGrid1" << QRect(8, 40, 393, 335);
+}
+
+void FundFormTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    m_form->show();
+    auto* widget = m_form->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+
+    QCOMPARE(m_form->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+             QStringLiteral("Load CSV"));
+    QCOMPARE(hint()->text(), kFirstHint);
+    QVERIFY(hint()->wordWrap());
+    QCOMPARE(hint()->accessibleDescription(), kFirstHint);
+    QCOMPARE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid()->model()->columnCount(), 2);
+    QVERIFY(grid()->horizontalHeader()->isVisible());
+    QVERIFY(!grid()->verticalHeader()->isVisible());
+    QCOMPARE(grid()->horizontalHeader()->defaultSectionSize(), 150);
+    QCOMPARE(grid()->verticalHeader()->defaultSectionSize(), 20);
+    QCOMPARE(grid()->horizontalHeader()->height(), 20);
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(grid()->model()->headerData(column, Qt::Horizontal).toString(), QString());
+}
+
+void FundFormTest::tableAnchoredToAllSides() {
+    m_form->show();
+    m_form->resize(600, 500);
+    QCOMPARE(grid()->geometry(), QRect(8, 40, 589, 454));
+    QCOMPARE(hint()->geometry(), QRect(104, 8, 493, 25));
+    m_form->resize(404, 381);
+    QCOMPARE(grid()->geometry(), QRect(8, 40, 393, 335));
+    QCOMPARE(hint()->geometry(), QRect(104, 8, 297, 25));
+}
+
+void FundFormTest::beforeTheFirstLoadOneEmptyRow() {
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("|")});
+}
+
+void FundFormTest::loadThroughTheFileChooser() {
+    loadFile(write("funds.csv", kExample));
+    QCOMPARE(m_filters, QStringList{QStringLiteral("CSV (*.csv)")});
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+    QCOMPARE(hint()->text(), QStringLiteral("Loaded 4 payments of 3 members"));
+    QCOMPARE(hint()->accessibleDescription(), hint()->text());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void FundFormTest::cancellingChangesNothing() {
+    loadFile(QString());
+    QCOMPARE(m_filters.size(), 1);
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("|")});
+    QCOMPARE(hint()->text(), kFirstHint);
+
+    loadFile(write("funds.csv", kExample));
+    loadFile(QString());
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void FundFormTest::doubleClickSortsByTheCurrentColumn_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("order");
+    const QStringList byName{"al|5", "Al|5", "bob|7", "Bob|70", "Cy|-20"};
+    const QStringList byAmount{"Bob|70", "bob|7", "Al|5", "al|5", "Cy|-20"};
+    for (int row = 0; row < 5; row += 4) {
+        QTest::addRow("amount, row %d", row) << row << 1 << byAmount;
+        QTest::addRow("name, row %d", row) << row << 0 << byName;
+    }
+}
+
+void FundFormTest::doubleClickSortsByTheCurrentColumn() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QStringList, order);
+    loadFile(write("funds.csv", "h\nx,in,Bob,70\nx,in,al,5\nx,out,Cy,20\nx,in,bob,7\nx,in,Al,5\n"));
+    grid()->setCurrentIndex(grid()->model()->index(row, 1 - column));
+    m_form->StringGrid1DblClick();
+    grid()->setCurrentIndex(grid()->model()->index(row, column));
+    m_form->StringGrid1DblClick();
+    QCOMPARE(shownRows(), order);
+    // The current cell stays where it was.
+    QCOMPARE(grid()->currentIndex().row(), row);
+    QCOMPARE(grid()->currentIndex().column(), column);
+}
+
+void FundFormTest::doubleClickWithTheMouse() {
+    loadFile(write("funds.csv", kExample));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QWidget* viewport = grid()->viewport();
+    const QModelIndex amount = grid()->model()->index(2, 1);
+    const QPoint amountCell = grid()->visualRect(amount).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, amountCell);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, amountCell);
+    QCOMPARE(shownRows(), (QStringList{"Bob|70", "Al|5", "Cy|-20"}));
+
+    const QPoint nameCell = grid()->visualRect(grid()->model()->index(0, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, nameCell);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, nameCell);
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+}
+
+void FundFormTest::aHeaderOnlyFileLeavesNoMemberRow() {
+    loadFile(write("header.csv", "Date,Direction,Member,Amount\r\n"));
+    QCOMPARE(shownRows(), QStringList());
+    QCOMPARE(hint()->text(), QStringLiteral("Loaded 0 payments of 0 members"));
+    loadFile(write("empty.csv", ""));
+    QCOMPARE(shownRows(), QStringList());
+}
+
+void FundFormTest::damagedLinesAreTold() {
+    loadFile(write("damaged.csv", "h\nx,in,A,1\nx,in,A\nx,in,B,2\nbroken\n"));
+    QCOMPARE(shownRows(), (QStringList{"A|1", "B|2"}));
+    QCOMPARE(
+        hint()->text(),
+        QStringLiteral("Loaded 2 payments of 2 members; 2 damaged lines skipped (first: line 3)"));
+    QCOMPARE(hint()->toolTip(), hint()->text());
+}
+
+void FundFormTest::theLongestUsualSummaryFitsTheHint() {
+    m_form->show();
+    QCOMPARE(m_form->font().pointSize(), 8);
+    const QString summary = QStringLiteral(
+        "Loaded 48 210 payments of 312 members; 3 damaged lines skipped (first: line 1 207)");
+    const QRect needed =
+        hint()->fontMetrics().boundingRect(hint()->contentsRect(), Qt::TextWordWrap, summary);
+    QVERIFY2(needed.height() <= hint()->contentsRect().height() + 1,
+             qPrintable(QStringLiteral("%1 px").arg(needed.height())));
+}
+
+void FundFormTest::aSecondLoadReplacesTheTable() {
+    loadFile(write("funds.csv", kExample));
+    loadFile(write("second.csv", "h\nx,in,Dee,3\nx,in,Bob,1\n"));
+    QCOMPARE(shownRows(), (QStringList{"Bob|1", "Dee|3"}));
+    QCOMPARE(hint()->text(), QStringLiteral("Loaded 2 payments of 2 members"));
+}
+
+void FundFormTest::anUnreadableFileLeavesTheTable_data() {
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addRow("before the first load") << false;
+    QTest::addRow("after a load") << true;
+}
+
+void FundFormTest::anUnreadableFileLeavesTheTable() {
+    QFETCH(bool, loadedBefore);
+    if (loadedBefore)
+        loadFile(write("funds.csv", kExample));
+    const QStringList rows = shownRows();
+    const QString text = hint()->text();
+
+    const QString missing = m_dir->filePath(QStringLiteral("missing.csv"));
+    loadFile(missing);
+    QCOMPARE(shownRows(), rows);
+    QCOMPARE(hint()->text(), text);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(missing), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].contains(QStringLiteral("No such file")), qPrintable(m_errors[0]));
+
+    loadFile(m_dir->path());
+    QCOMPARE(shownRows(), rows);
+    QCOMPARE(m_errors.size(), 2);
+}
+
+} // namespace dudi
+
+QTEST_MAIN(dudi::FundFormTest)
+#include "FundFormTest.moc"
