@@ -24,6 +24,16 @@ bool isWaveImage(const QString& path) {
     return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
 }
 
+// Beside the program in the build tree; in the installed layout, in the program's own folder
+// under the library folder. The path is relative, so a moved or unpacked tree still works.
+QStringList moduleFolders(const QString& chosen) {
+    if (!chosen.isEmpty())
+        return {chosen};
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    return {programDir.path(),
+            QDir::cleanPath(programDir.filePath(QStringLiteral(DUDI_SOUND_MODULE_FROM_PROGRAM)))};
+}
+
 } // namespace
 
 SonarSound::SonarSound(const QUrl& source, const QString& moduleDir)
@@ -35,11 +45,16 @@ SonarSound::~SonarSound() {
 }
 
 void SonarSound::openOutput() {
-    const QString dir =
-        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
-    m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
-    if (!m_module.load())
-        throw PlatformError("no audio output: " + m_module.errorString().toStdString());
+    QStringList failures;
+    for (const QString& folder : moduleFolders(m_moduleDir)) {
+        m_module.setFileName(QDir(folder).filePath(QString::fromLatin1(kSoundModuleName)));
+        if (m_module.load())
+            break;
+        failures << m_module.errorString();
+    }
+    if (!m_module.isLoaded())
+        throw PlatformError("no audio output: " +
+                            failures.join(QStringLiteral("; ")).toStdString());
     const auto open = reinterpret_cast<DudiSoundOpenFn>(m_module.resolve("dudi_sound_open"));
     m_play = reinterpret_cast<DudiSoundPlayFn>(m_module.resolve("dudi_sound_play"));
     m_state = reinterpret_cast<DudiSoundStateFn>(m_module.resolve("dudi_sound_state"));

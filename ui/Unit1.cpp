@@ -17,6 +17,7 @@
 #include "core/AppError.h"
 #include "platform/Clock.h"
 #include "platform/PageOpener.h"
+#include "platform/Pictures.h"
 #include "ui/BarFont.h"
 #include "ui/BarTray.h"
 #include "ui/ColourMapping.h"
@@ -186,7 +187,7 @@ void TForm1::buildButtons() {
 
     m_optbtn =
         flatButton(this, "optbtn", QString(), QStringLiteral("show options"), 0, kOptButtonWidth);
-    m_optbtn->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
+    m_optbtn->setIcon(programIcon(QStringLiteral(":/icons/options.png")));
     m_optbtn->setIconSize(QSize(12, 12));
 
     connect(tools, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_toolspopup); });

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
+#include "platform/Pictures.h"
 #include "platform/StoreSession.h"
 #include "platform/SystemFacts.h"
 #include "platform/SystemLocale.h"
@@ -26,7 +27,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
+    QApplication::setWindowIcon(dudi::programIcon(QStringLiteral(":/icons/app.png")));
+    // Ties the windows to the installed desktop entry (its name and icon in task switchers).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.dudiraridav"));
     // The bar alone decides when the program ends: hidden in the tray it is still running.
     QApplication::setQuitOnLastWindowClosed(false);
 
