@@ -4,16 +4,20 @@
 #include <QHash>
 #include <QMessageBox>
 
+#include <cstdio>
+
 #include "platform/AlertSound.h"
 #include "platform/Clock.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
 #include "platform/Pictures.h"
+#include "platform/SingleInstance.h"
 #include "platform/StoreSession.h"
 #include "platform/SystemFacts.h"
 #include "platform/SystemLocale.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TrayService.h"
+#include "ui/BarTray.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
@@ -32,6 +36,23 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.dudiraridav"));
     // The bar alone decides when the program ends: hidden in the tray it is still running.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One bar per user, decided before the bar reads the settings file.
+    dudi::SingleInstance instance;
+    switch (instance.claim()) {
+    case dudi::SingleInstance::Claim::First:
+        break;
+    case dudi::SingleInstance::Claim::HandedOver:
+        return 0;
+    case dudi::SingleInstance::Claim::NoAnswer:
+        std::fprintf(stderr, "Dudiraridav is already running but does not answer: %s\n",
+                     qPrintable(instance.problem()));
+        return 1;
+    case dudi::SingleInstance::Claim::Unguarded:
+        std::fprintf(stderr, "Dudiraridav starts without the one-instance guard: %s\n",
+                     qPrintable(instance.problem()));
+        break;
+    }
 
     const std::unique_ptr<dudi::Clock> clock = dudi::makeSystemClock();
     const std::unique_ptr<dudi::SystemFacts> facts = dudi::makeSystemFacts(*clock);
@@ -57,6 +78,10 @@ int main(int argc, char* argv[]) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
     });
+
+    // A second start brings the bar back as a click on its tray icon does.
+    QObject::connect(&instance, &dudi::SingleInstance::activationRequested, &bar,
+                     [&bar] { bar.tray().Taskbarevent(dudi::TrayClick::LeftButtonUp); });
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::quit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does.
