@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 #include "core/AppError.h"
 
 namespace dudi {
@@ -36,8 +38,9 @@ QStringList moduleFolders(const QString& chosen) {
 
 } // namespace
 
-SonarSound::SonarSound(const QUrl& source, const QString& moduleDir)
-    : m_source(source), m_moduleDir(moduleDir), m_hasClip(isWaveImage(localPath(source))) {}
+SonarSound::SonarSound(QUrl source, QString moduleDir)
+    : m_source(std::move(source)), m_moduleDir(std::move(moduleDir)),
+      m_hasClip(isWaveImage(localPath(m_source))) {}
 
 SonarSound::~SonarSound() {
     if (m_output)

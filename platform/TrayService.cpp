@@ -29,7 +29,7 @@ namespace {
 
 QIcon loadTrayIcon(TrayIcon icon) {
     const QString path = QString::fromUtf8(trayIconResource(icon));
-    const QIcon loaded = programIcon(path);
+    QIcon loaded = programIcon(path);
     if (loaded.availableSizes().isEmpty())
         throw PlatformError("cannot load the tray picture " + path.toStdString());
     return loaded;

@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3)
+test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
+               desktop-file-utils appstream dpkg-dev file
+               clang clang-tidy libclang-rt-14-dev
+               g++-mingw-w64-x86-64-posix wine wine64)
 
 install_missing() {
     local missing=()
@@ -20,21 +23,35 @@ install_missing() {
     fi
 }
 
+# build DIR [CMAKE OPTIONS...]: configures and builds everything in DIR.
 build() {
-    cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build "$@"
+    local dir=$1
+    shift
+    cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
 }
 
 case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
-    build --target dudiraridav
+    cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --target dudiraridav
     exec ./build/bin/dudiraridav
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    build
-    ctest --test-dir build --output-on-failure --timeout 300 -j2
+    # The suite as shipped (GCC): unit, window and end-to-end tests, the package, the Windows
+    # tests under wine and clang-tidy.
+    build build
+    run_tests build
+    # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (Clang), where
+    # any report fails a test, and every fuzz target run for a bounded time.
+    build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DDUDI_SANITIZE=ON -DDUDI_BUILD_BENCH=OFF
+    run_tests build-sanitize
     ;;
 *)
     echo "usage: $0 run|test" >&2

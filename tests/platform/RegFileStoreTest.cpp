@@ -26,8 +26,6 @@
 #include "platform/linux/RegFileStore.h"
 #include "tests/platform/SaverSettings.h"
 
-extern char** environ;
-
 namespace dudi {
 namespace {
 

@@ -115,7 +115,7 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
         ASSERT_FALSE(icon.isNull());
 
     auto averageOfOpaque = [](const QImage& image) {
-        double r = 0, g = 0, b = 0;
+        float r = 0, g = 0, b = 0;
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -125,7 +125,8 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
                     ++n;
                 }
             }
-        return QColor::fromRgbF(r / n / 255, g / n / 255, b / n / 255);
+        const auto share = [n](float sum) { return sum / static_cast<float>(n) / 255; };
+        return QColor::fromRgbF(share(r), share(g), share(b));
     };
 
     for (int a = 0; a < 3; ++a)
