@@ -115,8 +115,8 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
         ASSERT_FALSE(icon.isNull());
 
     auto averageOfOpaque = [](const QImage& image) {
-        float r = 0, g = 0, b = 0;
-        int n = 0;
+        long long r = 0, g = 0, b = 0;
+        long long n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y);
@@ -125,7 +125,9 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
                     ++n;
                 }
             }
-        const auto share = [n](float sum) { return sum / static_cast<float>(n) / 255; };
+        const auto share = [n](long long sum) {
+            return static_cast<float>(sum) / static_cast<float>(n) / 255;
+        };
         return QColor::fromRgbF(share(r), share(g), share(b));
     };
 
