@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
+
 namespace dudi {
 namespace {
 
@@ -83,6 +85,24 @@ bool SingleInstance::askRunningProgram() {
         return true;
     m_problem = QStringLiteral("the running program did not take the request");
     return false;
+}
+
+std::optional<int> claimOrHandOver(SingleInstance& instance) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        return std::nullopt;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::NoAnswer:
+        std::fprintf(stderr, "Dudiraridav is already running but does not answer: %s\n",
+                     qPrintable(instance.problem()));
+        return 1;
+    case SingleInstance::Claim::Unguarded:
+        std::fprintf(stderr, "Dudiraridav starts without the one-instance guard: %s\n",
+                     qPrintable(instance.problem()));
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void SingleInstance::serveConnection() {

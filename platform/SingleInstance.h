@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace dudi {
 
 class SingleInstance final : public QObject {
@@ -48,5 +50,10 @@ private:
     QLocalServer m_server;
     QString m_problem;
 };
+
+/// Claims the instance for this start. nullopt: this start goes on to show the bar (also when
+/// it runs unguarded, which it says on stderr); otherwise the exit status: 0 when the running
+/// bar took the request, 1 when it did not answer (with the reason on stderr).
+std::optional<int> claimOrHandOver(SingleInstance& instance);
 
 } // namespace dudi

@@ -31,8 +31,11 @@ build() {
     cmake --build "$dir"
 }
 
+# run_tests DIR [CTEST OPTIONS...]
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 "$@"
 }
 
 case "${1:-}" in
@@ -51,7 +54,9 @@ test)
     # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (Clang), where
     # any report fails a test, and every fuzz target run for a bounded time.
     build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DDUDI_SANITIZE=ON -DDUDI_BUILD_BENCH=OFF
-    run_tests build-sanitize
+    run_tests build-sanitize --label-exclude fuzz
+    # Verbose, for the number of inputs each fuzz target tried.
+    run_tests build-sanitize --label-regex fuzz --verbose
     ;;
 *)
     echo "usage: $0 run|test" >&2

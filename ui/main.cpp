@@ -4,8 +4,6 @@
 #include <QHash>
 #include <QMessageBox>
 
-#include <cstdio>
-
 #include "platform/AlertSound.h"
 #include "platform/Clock.h"
 #include "platform/MenuLinksSource.h"
@@ -39,20 +37,8 @@ int main(int argc, char* argv[]) {
 
     // One bar per user, decided before the bar reads the settings file.
     dudi::SingleInstance instance;
-    switch (instance.claim()) {
-    case dudi::SingleInstance::Claim::First:
-        break;
-    case dudi::SingleInstance::Claim::HandedOver:
-        return 0;
-    case dudi::SingleInstance::Claim::NoAnswer:
-        std::fprintf(stderr, "Dudiraridav is already running but does not answer: %s\n",
-                     qPrintable(instance.problem()));
-        return 1;
-    case dudi::SingleInstance::Claim::Unguarded:
-        std::fprintf(stderr, "Dudiraridav starts without the one-instance guard: %s\n",
-                     qPrintable(instance.problem()));
-        break;
-    }
+    if (const std::optional<int> status = dudi::claimOrHandOver(instance))
+        return *status;
 
     const std::unique_ptr<dudi::Clock> clock = dudi::makeSystemClock();
     const std::unique_ptr<dudi::SystemFacts> facts = dudi::makeSystemFacts(*clock);
