@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 #include "core/AppError.h"
+#include "platform/ProgramModules.h"
 
 namespace dudi {
 namespace {
@@ -26,8 +29,9 @@ bool isWaveImage(const QString& path) {
 
 } // namespace
 
-SonarSound::SonarSound(const QUrl& source, const QString& moduleDir)
-    : m_source(source), m_moduleDir(moduleDir), m_hasClip(isWaveImage(localPath(source))) {}
+SonarSound::SonarSound(QUrl source, QString moduleDir)
+    : m_source(std::move(source)), m_moduleDir(std::move(moduleDir)),
+      m_hasClip(isWaveImage(localPath(m_source))) {}
 
 SonarSound::~SonarSound() {
     if (m_output)
@@ -35,11 +39,7 @@ SonarSound::~SonarSound() {
 }
 
 void SonarSound::openOutput() {
-    const QString dir =
-        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
-    m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
-    if (!m_module.load())
-        throw PlatformError("no audio output: " + m_module.errorString().toStdString());
+    loadProgramModule<PlatformError>(m_module, m_moduleDir, kSoundModuleName, "no audio output");
     const auto open = reinterpret_cast<DudiSoundOpenFn>(m_module.resolve("dudi_sound_open"));
     m_play = reinterpret_cast<DudiSoundPlayFn>(m_module.resolve("dudi_sound_play"));
     m_state = reinterpret_cast<DudiSoundStateFn>(m_module.resolve("dudi_sound_state"));

@@ -27,8 +27,8 @@ public:
 class SonarSound final : public AlertSound {
 public:
     /// moduleDir: where the audio output module lies; the program's own folder when empty.
-    explicit SonarSound(const QUrl& source = QUrl(QStringLiteral("qrc:/sonar.wav")),
-                        const QString& moduleDir = QString());
+    explicit SonarSound(QUrl source = QUrl(QStringLiteral("qrc:/sonar.wav")),
+                        QString moduleDir = QString());
     ~SonarSound() override;
 
     /// Cuts off the clip still sounding and starts it anew.

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "core/AppError.h"
+#include "platform/Pictures.h"
 
 namespace dudi {
 
@@ -28,7 +29,7 @@ namespace {
 
 QIcon loadTrayIcon(TrayIcon icon) {
     const QString path = QString::fromUtf8(trayIconResource(icon));
-    QIcon loaded(path);
+    QIcon loaded = programIcon(path);
     if (loaded.availableSizes().isEmpty())
         throw PlatformError("cannot load the tray picture " + path.toStdString());
     return loaded;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "platform/ProgramModules.h"
+
 namespace dudi {
 namespace {
 
@@ -52,11 +54,7 @@ VersionFetch::VersionFetch(QString moduleDir) : m_moduleDir(std::move(moduleDir)
 void VersionFetch::loadModule() {
     if (m_start)
         return;
-    const QString dir =
-        m_moduleDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleDir;
-    m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kFetchModuleName)));
-    if (!m_module.load())
-        throw NetworkError("no network access: " + m_module.errorString().toStdString());
+    loadProgramModule<NetworkError>(m_module, m_moduleDir, kFetchModuleName, "no network access");
     const auto start = reinterpret_cast<DudiFetchStartFn>(m_module.resolve("dudi_fetch_start"));
     m_cancel = reinterpret_cast<DudiFetchCancelFn>(m_module.resolve("dudi_fetch_cancel"));
     if (!start || !m_cancel)

@@ -2,7 +2,7 @@
 # Installs what is missing (Debian 12, as root), builds, then starts the bar or runs every test.
 #   tools/dev.sh run    build and start the clock bar
 #   tools/dev.sh test   build and run every test
-#   tools/dev.sh fuzz   build the fuzz targets with Clang and run their seed files
+#   tools/dev.sh fuzz   build the fuzz targets (Clang, sanitized) and run each for a while
 #   tools/dev.sh bench  build the benchmarks (Release); bench/README.md tells how to run them
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
-               python3-dbusmock g++-mingw-w64-x86-64-posix wine wine64 at-spi2-core libglib2.0-bin
-               desktop-file-utils)
+               python3-dbusmock at-spi2-core libglib2.0-bin
+               desktop-file-utils appstream dpkg-dev file
+               clang clang-tidy libclang-rt-14-dev
+               g++-mingw-w64-x86-64-posix wine wine64)
 fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(hyperfine time mawk)
 
@@ -66,28 +68,48 @@ install_test_ntp_server() {
     return "$status"
 }
 
+# build DIR [CMAKE OPTIONS...]: configures and builds everything in DIR.
 build() {
-    cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build "$@"
+    local dir=$1
+    shift
+    cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
 }
+
+# run_tests DIR [CTEST OPTIONS...]
+run_tests() {
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 "$@"
+}
+
+sanitized=(-DCMAKE_CXX_COMPILER=clang++ -DDUDI_SANITIZE=ON -DDUDI_BUILD_BENCH=OFF)
 
 case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
-    build --target dudiraridav
+    cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --target dudiraridav
     exec ./build/bin/dudiraridav
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     install_test_ntp_server
-    build
-    ctest --test-dir build --output-on-failure --timeout 300 -j2
+    # The suite as shipped (GCC): unit, window and end-to-end tests, the package, the Windows
+    # tests under wine and clang-tidy.
+    build build
+    run_tests build
+    # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (Clang), where
+    # any report fails a test, and every fuzz target run for a bounded time.
+    build build-sanitize "${sanitized[@]}"
+    run_tests build-sanitize --label-exclude fuzz
+    # Verbose, for the number of inputs each fuzz target tried.
+    run_tests build-sanitize --label-regex fuzz --verbose
     ;;
 fuzz)
     install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
-    CC=clang CXX=clang++ cmake -G Ninja -S . -B build-fuzz -DDUDI_WITH_UI=OFF -DDUDI_BUILD_BENCH=OFF >/dev/null
-    cmake --build build-fuzz --target calculators_fuzz funds_fuzz regfile_fuzz sntp_fuzz
-    ctest --test-dir build-fuzz -R _fuzz_seeds --output-on-failure
+    build build-sanitize "${sanitized[@]}"
+    run_tests build-sanitize --label-regex fuzz --verbose
     ;;
 bench)
     install_missing "${build_packages[@]}" "${bench_packages[@]}"

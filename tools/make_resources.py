@@ -19,25 +19,38 @@ from raster import png_bytes  # noqa: E402
 
 
 def picture_table():
-    """(resource file, drawing function) for every picture the program carries."""
+    """(resource file, drawing function) for every picture the program carries. Each picture of
+    the windows also comes at twice its size, as NAME@2x.png, for screens scaled to 200 %; the
+    application icon comes in the sizes of the desktop's icon theme."""
     table = [
         ("icons/app-16.png", lambda: pictures.app_icon(16)),
         ("icons/app.png", lambda: pictures.app_icon(32)),
+        ("icons/app@2x.png", lambda: pictures.app_icon(64)),
         ("icons/app-48.png", lambda: pictures.app_icon(48)),
+        ("icons/app-128.png", lambda: pictures.app_icon(128)),
+        ("icons/app-256.png", lambda: pictures.app_icon(256)),
     ]
+    scalable = []
     for name, colour in pictures.ALARM_COLOURS.items():
-        table.append((f"icons/alarm_{name}.png", lambda colour=colour: pictures.alarm_icon(colour)))
-    table.append(("icons/options.png", pictures.options_glyph))
-    table.append(("icons/close_menu.png", pictures.close_glyph))
+        scalable.append((f"icons/alarm_{name}", lambda scale, colour=colour: pictures.alarm_icon(colour, scale)))
+    scalable.append(("icons/options", pictures.options_glyph))
+    scalable.append(("icons/close_menu", pictures.close_glyph))
     for number, draw in enumerate(pictures.NEWS_PICTURES, start=1):
-        table.append((f"icons/news{number}.png", draw))
-    table += [
-        ("popup/building.png", pictures.building_picture),
-        ("popup/planet.png", pictures.planet_picture),
-        ("popup/starbase.png", pictures.starbase_picture),
-        ("popup/ematter.png", pictures.ematter_picture),
+        scalable.append((f"icons/news{number}", draw))
+    scalable += [
+        ("popup/building", pictures.building_picture),
+        ("popup/planet", pictures.planet_picture),
+        ("popup/starbase", pictures.starbase_picture),
+        ("popup/ematter", pictures.ematter_picture),
     ]
+    for stem, draw in scalable:
+        table.append((f"{stem}.png", lambda draw=draw: draw(1)))
+        table.append((f"{stem}@2x.png", lambda draw=draw: draw(2)))
     return table
+
+
+# The icon theme's large sizes would not fit the contact sheet's cells.
+PREVIEW_LARGEST = 64
 
 
 def write(path, data):
@@ -49,7 +62,7 @@ def write(path, data):
 def contact_sheet(images, columns=4, view=144):
     """A grid of the pictures, each shown small and enlarged, on light grey and on dark."""
     backgrounds = [(240, 240, 240), (40, 44, 52)]
-    cell_w, cell_h = 2 * (48 + view + 12), view + 8
+    cell_w, cell_h = 2 * (PREVIEW_LARGEST + view + 12), view + 8
     rows = (len(images) + columns - 1) // columns
     width, height = cell_w * columns, cell_h * rows
     sheet = bytearray(width * height * 4)
@@ -61,7 +74,7 @@ def contact_sheet(images, columns=4, view=144):
                 o = ((top + y) * width + x0) * 4
                 sheet[o : o + cell_w // 2 * 4] = bytes((*bg, 255)) * (cell_w // 2)
             zoom = view // size
-            for scale, ox in ((1, 4), (zoom, 56)):
+            for scale, ox in ((1, 4), (zoom, PREVIEW_LARGEST + 8)):
                 for y in range(size * scale):
                     for x in range(size * scale):
                         i = ((y // scale) * size + x // scale) * 4
@@ -85,7 +98,8 @@ def main():
         canvas = draw()
         pixels = canvas.pixels()
         write(os.path.join(args.out, name), png_bytes(canvas.size, canvas.size, pixels))
-        previews.append((canvas.size, pixels))
+        if canvas.size <= PREVIEW_LARGEST:
+            previews.append((canvas.size, pixels))
     write(os.path.join(args.out, "sonar.wav"), sonar.wav_bytes())
     if args.preview:
         write(args.preview, contact_sheet(previews))

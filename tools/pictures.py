@@ -79,8 +79,8 @@ def app_icon(size):
 # --- alarm icons: one alarm clock, three colours ------------------------------------------------
 
 
-def alarm_icon(colour):
-    c = Canvas(32, 32)
+def alarm_icon(colour, scale=1):
+    c = Canvas(32 * scale, 32)
     light = mix(colour, WHITE, 0.45)
     # legs, then the bells behind the body
     c.fill(Segment(9.5, 26.0, 6.0, 30.0, 2.8), INK)
@@ -119,9 +119,9 @@ def alarm_icon(colour):
 # --- small glyphs for the bar's button and the menus ----------------------------------------------
 
 
-def options_glyph():
+def options_glyph(scale=1):
     """A gear, black on transparent."""
-    c = Canvas(12, 12)
+    c = Canvas(12 * scale, 12)
     tooth = [(5.15, 0.6), (6.85, 0.6), (7.1, 3.0), (4.9, 3.0)]
     teeth = [Polygon(rotated(tooth, 6, 6, k * 45)) for k in range(8)]
     gear = Circle(6, 6, 4.0)
@@ -131,9 +131,9 @@ def options_glyph():
     return c
 
 
-def close_glyph():
+def close_glyph(scale=1):
     """A small cross in dark red."""
-    c = Canvas(12, 12)
+    c = Canvas(12 * scale, 12)
     red = rgba("#b01c1c")
     c.fill(Segment(3.0, 3.0, 9.0, 9.0, 2.2), red)
     c.fill(Segment(9.0, 3.0, 3.0, 9.0, 2.2), red)
@@ -143,8 +143,8 @@ def close_glyph():
 # --- news pictures (16 x 16) ----------------------------------------------------------------------
 
 
-def news_newspaper():
-    c = Canvas(16, 16)
+def news_newspaper(scale=1):
+    c = Canvas(16 * scale, 16)
     outlined(c, Rect(1.0, 2.0, 15.0, 14.0, 1.0), PAPER, Rect(2.0, 3.0, 14.0, 13.0, 0.4))
     c.fill(Rect(3.0, 4.2, 13.0, 6.2), INK)
     for y in (8.0, 10.0, 12.0):
@@ -153,8 +153,8 @@ def news_newspaper():
     return c
 
 
-def news_megaphone():
-    c = Canvas(16, 16)
+def news_megaphone(scale=1):
+    c = Canvas(16 * scale, 16)
     horn = Polygon([(2.0, 6.0), (9.5, 2.5), (9.5, 13.5), (2.0, 10.0)])
     c.fill(horn, INK)
     c.fill(Polygon([(3.0, 6.7), (8.5, 4.1), (8.5, 11.9), (3.0, 9.3)]), rgba("#e8552d"))
@@ -166,8 +166,8 @@ def news_megaphone():
     return c
 
 
-def news_antenna():
-    c = Canvas(16, 16)
+def news_antenna(scale=1):
+    c = Canvas(16 * scale, 16)
     c.fill(polyline([(4.5, 15.0), (8.0, 5.5), (11.5, 15.0)], 1.4), INK)
     c.fill(Segment(5.6, 12.0, 10.4, 12.0, 1.1), INK)
     c.fill(Segment(6.7, 9.0, 9.3, 9.0, 1.0), INK)
@@ -179,8 +179,8 @@ def news_antenna():
     return c
 
 
-def news_scroll():
-    c = Canvas(16, 16)
+def news_scroll(scale=1):
+    c = Canvas(16 * scale, 16)
     parchment = rgba("#f1d9a0")
     outlined(c, Rect(3.0, 2.5, 13.0, 13.5), parchment, Rect(4.0, 3.5, 12.0, 12.5))
     for y in (2.8, 13.2):
@@ -191,8 +191,8 @@ def news_scroll():
     return c
 
 
-def news_envelope():
-    c = Canvas(16, 16)
+def news_envelope(scale=1):
+    c = Canvas(16 * scale, 16)
     outlined(c, Rect(1.0, 3.5, 15.0, 12.5, 1.0), rgba("#dcecff"), Rect(2.0, 4.5, 14.0, 11.5, 0.3))
     c.fill(polyline([(2.0, 4.8), (8.0, 9.2), (14.0, 4.8)], 1.2), INK)
     c.fill(Circle(12.0, 11.5, 2.6), INK)
@@ -200,8 +200,8 @@ def news_envelope():
     return c
 
 
-def news_pencil():
-    c = Canvas(16, 16)
+def news_pencil(scale=1):
+    c = Canvas(16 * scale, 16)
     body = [(10.5, 1.5), (14.5, 5.5), (5.5, 14.5), (1.5, 10.5)]
     c.fill(Polygon(body), INK)
     c.fill(Polygon([(10.5, 2.9), (13.1, 5.5), (5.5, 13.1), (2.9, 10.5)]), rgba("#f5c02a"))
@@ -213,8 +213,8 @@ def news_pencil():
     return c
 
 
-def news_archive():
-    c = Canvas(16, 16)
+def news_archive(scale=1):
+    c = Canvas(16 * scale, 16)
     brown, lid = rgba("#b57a3c"), rgba("#d49a58")
     outlined(c, Rect(2.0, 6.0, 14.0, 14.5, 0.8), brown, Rect(3.0, 7.0, 13.0, 13.5))
     outlined(c, Rect(1.0, 2.5, 15.0, 6.8, 0.8), lid, Rect(2.0, 3.5, 14.0, 5.8))
@@ -236,8 +236,8 @@ NEWS_PICTURES = [
 # --- event pictures of the pop-up (32 x 32, seen on a light dialog surface) ----------------------
 
 
-def building_picture():
-    c = Canvas(32, 32)
+def building_picture(scale=1):
+    c = Canvas(32 * scale, 32)
     # a crane behind the tower
     crane = rgba("#f29a0e")
     c.fill(Segment(25.0, 30.0, 25.0, 4.0, 2.0), crane)
@@ -259,8 +259,8 @@ def building_picture():
     return c
 
 
-def planet_picture():
-    c = Canvas(32, 32)
+def planet_picture(scale=1):
+    c = Canvas(32 * scale, 32)
     tilt = -20
     ring = Ellipse(16, 16, 15.6, 5.0, tilt) - Ellipse(16, 16, 11.8, 3.0, tilt)
     edge = Ellipse(16, 16, 16.0, 5.4, tilt) - Ellipse(16, 16, 11.4, 2.6, tilt)
@@ -281,8 +281,8 @@ def planet_picture():
     return c
 
 
-def starbase_picture():
-    c = Canvas(32, 32)
+def starbase_picture(scale=1):
+    c = Canvas(32 * scale, 32)
     panel, grid = rgba("#1f4fa8"), rgba("#8fb8ff")
     c.fill(Rect(2.0, 15.0, 30.0, 17.0), INK)
     for x0 in (1.0, 22.0):
@@ -304,8 +304,8 @@ def starbase_picture():
     return c
 
 
-def ematter_picture():
-    c = Canvas(32, 32)
+def ematter_picture(scale=1):
+    c = Canvas(32 * scale, 32)
     c.fill(Circle(16, 16, 15.5), radial(16, 16, 15.5, rgba("#c45cff", 0.55), rgba("#c45cff", 0.0)))
     gem = [(16.0, 3.0), (24.5, 10.5), (21.5, 27.5), (10.5, 27.5), (7.5, 10.5)]
     c.fill(Polygon(gem), INK)

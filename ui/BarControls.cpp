@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "platform/Pictures.h"
 #include "ui/BarFont.h"
 
 namespace dudi {
@@ -111,7 +112,7 @@ public:
 
         m_controls.optbtn = flatButton(&m_bar, "optbtn", QString(), QStringLiteral("show options"),
                                        0, kOptButtonWidth);
-        m_controls.optbtn->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
+        m_controls.optbtn->setIcon(programIcon(QStringLiteral(":/icons/options.png")));
         m_controls.optbtn->setIconSize(QSize(12, 12));
     }
 

@@ -3,11 +3,13 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "platform/Pictures.h"
+
 namespace dudi {
 namespace {
 
 const QIcon& closeMenuIcon() {
-    static const QIcon icon(QStringLiteral(":/icons/close_menu.png"));
+    static const QIcon icon = programIcon(QStringLiteral(":/icons/close_menu.png"));
     return icon;
 }
 
@@ -26,8 +28,8 @@ void addLinks(QMenu* menu, const std::vector<MenuLink>& links, const BarMenuActi
     for (const MenuLink& link : links) {
         QIcon icon;
         if (!link.picture.empty())
-            icon =
-                QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(link.picture)));
+            icon = programIcon(
+                QStringLiteral(":/icons/%1.png").arg(QString::fromStdString(link.picture)));
         QAction* action = menu->addAction(icon, QString::fromStdString(link.caption));
         action->setToolTip(QString::fromStdString(link.address));
         QObject::connect(action, &QAction::triggered, menu,

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/AlertSound.h"
+#include "platform/Pictures.h"
 
 namespace dudi {
 namespace {
@@ -61,7 +62,7 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
     popup_msg->setFont(font);
 
     for (std::size_t i = 0; i < bildeR_list.size(); ++i)
-        bildeR_list[i] = QPixmap(QString::fromLatin1(kPicturePaths[i]));
+        bildeR_list[i] = programIcon(QString::fromLatin1(kPicturePaths[i]));
 
     for (QWidget* clickable : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(bild),
                                static_cast<QWidget*>(popup_msg)})
@@ -79,7 +80,8 @@ void TForm3::popup_show(int left, int top, const std::string& text, int index, i
     m_countdown.start(steps, withSound);
     popup_msg->setText(shownText(text));
     if (index >= 0 && index < kAlertKinds)
-        bild->setPixmap(bildeR_list[static_cast<std::size_t>(index)]);
+        bild->setPixmap(bildeR_list[static_cast<std::size_t>(index)].pixmap(
+            bild->size(), bild->devicePixelRatioF()));
     else
         bild->clear();
     applyTranslucency();

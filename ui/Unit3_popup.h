@@ -2,7 +2,7 @@
 // The tick alert pop-up: a small always-on-top window in the screen's corner that names the
 // coming event, shows its picture for a while and repeats the sonar sound.
 
-#include <QPixmap>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,7 +59,7 @@ private:
     QLabel* bild = nullptr;
     QLabel* popup_msg = nullptr;
     QTimer* popuptimer = nullptr;
-    std::array<QPixmap, kAlertKinds> bildeR_list;
+    std::array<QIcon, kAlertKinds> bildeR_list;
 };
 
 } // namespace dudi

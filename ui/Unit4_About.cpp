@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/ClockSettings.h"
 #include "ui/Unit4_Debugwindow.h"
 
@@ -33,7 +35,9 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& capt
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleDescription(caption);
-    button->setGeometry(x, 252, width, 25);
+    // Never narrower than the caption in the fonts this desktop has: the designed widths were
+    // measured in a narrower font, and a cut-off caption is no longer a label.
+    button->setGeometry(x, 252, std::max(width, button->sizeHint().width()), 25);
     return button;
 }
 

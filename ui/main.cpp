@@ -10,6 +10,8 @@
 #include "platform/ClockSetter.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
+#include "platform/Pictures.h"
+#include "platform/SingleInstance.h"
 #include "platform/SntpClient.h"
 #include "platform/StoreSession.h"
 #include "platform/SystemFacts.h"
@@ -18,6 +20,7 @@
 #include "platform/TrayService.h"
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
+#include "ui/BarTray.h"
 #include "ui/CommandLine.h"
 #include "ui/GuardedApplication.h"
 #include "ui/Unit1.h"
@@ -38,9 +41,16 @@ int main(int argc, char* argv[]) {
 
     dudi::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
+    QApplication::setWindowIcon(dudi::programIcon(QStringLiteral(":/icons/app.png")));
+    // Ties the windows to the installed desktop entry (its name and icon in task switchers).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.dudiraridav"));
     // The bar alone decides when the program ends: hidden in the tray it is still running.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One bar per user, decided before the bar reads the settings file.
+    dudi::SingleInstance instance;
+    if (const std::optional<int> status = dudi::claimOrHandOver(instance))
+        return *status;
 
     const std::unique_ptr<dudi::Clock> clock = dudi::makeSystemClock();
     const std::unique_ptr<dudi::SystemFacts> facts = dudi::makeSystemFacts(*clock);
@@ -93,6 +103,10 @@ int main(int argc, char* argv[]) {
         if (QWidget* window = tools.value(tool))
             dudi::showAndBringForward(window);
     });
+
+    // A second start brings the bar back as a click on its tray icon does.
+    QObject::connect(&instance, &dudi::SingleInstance::activationRequested, &bar,
+                     [&bar] { bar.tray().Taskbarevent(dudi::TrayClick::LeftButtonUp); });
 
     QObject::connect(&bar, &dudi::TForm1::closed, &app, &QCoreApplication::exit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does,

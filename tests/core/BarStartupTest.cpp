@@ -522,7 +522,7 @@ TEST(LocalDate, FollowsTheCalendarDayByDay) {
     const std::int64_t msPerDay = 86400000;
     CivilDate forward;
     CivilDate backward;
-    for (std::int64_t d = 0; d < 150 * 366; ++d) {
+    for (std::int64_t d = 0; d < std::int64_t{150} * 366; ++d) {
         const CivilDate got = localDate(d * msPerDay + (d % 2 == 0 ? 0 : msPerDay - 1));
         ASSERT_EQ(std::tie(got.year, got.month, got.day),
                   std::tie(forward.year, forward.month, forward.day))

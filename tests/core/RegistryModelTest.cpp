@@ -156,7 +156,8 @@ const StoreCase kStoreCases[] = {
      }},
     {"WritesWithoutCurrentKeyRaise", stored,
      [](MemoryStore& s, RegistryModel& m) {
-         const RegistryModel before = m;
+         RegistryModel before;
+         stored(before);
          EXPECT_THROW(s.writeInteger("green", 1), StoreError);
          ASSERT_TRUE(s.openKey(kColors, false));
          s.closeKey();

@@ -70,7 +70,7 @@ TEST(TickSchedule, CountdownsAtKnownTimes) {
 }
 
 TEST(TickSchedule, CountdownsStayWithinOneToPeriod) {
-    for (std::int64_t s = 0; s < 2 * 86400; s += 7) {
+    for (std::int64_t s = 0; s < std::int64_t{2} * 86400; s += 7) {
         const std::int64_t game = kDay + s * 1000;
         for (const TickSchedule& schedule : tickSchedules()) {
             const int left = countdown(schedule.kind, game);

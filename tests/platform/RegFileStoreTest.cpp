@@ -30,8 +30,6 @@
 #include "platform/linux/RegFileStore.h"
 #include "tests/platform/SaverSettings.h"
 
-extern char** environ;
-
 namespace dudi {
 namespace {
 

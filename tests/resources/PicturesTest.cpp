@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct Picture {
-    const char* path;
+    std::string path;
     int size;
 };
 
@@ -31,10 +34,26 @@ const Picture pictures[] = {
     {":/popup/ematter.png", 32},
 };
 
+// The window icon's other sizes serve the desktop only; everything else the windows show comes
+// also drawn at twice its size, NAME@2x.png, for screens scaled to 200 %.
+const std::string withoutDoubleSize[] = {":/icons/app-16.png", ":/icons/app-48.png"};
+
+std::vector<Picture> everyPicture() {
+    std::vector<Picture> all(std::begin(pictures), std::end(pictures));
+    for (const Picture& picture : pictures) {
+        if (std::ranges::find(withoutDoubleSize, picture.path) != std::end(withoutDoubleSize))
+            continue;
+        std::string larger = picture.path;
+        larger.insert(larger.rfind('.'), "@2x");
+        all.push_back({larger, 2 * picture.size});
+    }
+    return all;
+}
+
 class PictureResource : public testing::TestWithParam<Picture> {};
 
 TEST_P(PictureResource, LoadsAtItsSizeOnATransparentBackground) {
-    const QImage image(QString::fromLatin1(GetParam().path));
+    const QImage image(QString::fromStdString(GetParam().path));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), GetParam().size);
     EXPECT_EQ(image.height(), GetParam().size);
@@ -48,12 +67,12 @@ TEST_P(PictureResource, LoadsAtItsSizeOnATransparentBackground) {
     EXPECT_GE(opaque, image.width()) << "the picture should have solid strokes, not a haze";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PictureResource, testing::ValuesIn(pictures));
+INSTANTIATE_TEST_SUITE_P(All, PictureResource, testing::ValuesIn(everyPicture()));
 
 TEST(PictureResources, EveryCarriedPictureIsListedAbove) {
     QSet<QString> listed;
-    for (const Picture& picture : pictures)
-        listed.insert(QString::fromLatin1(picture.path));
+    for (const Picture& picture : everyPicture())
+        listed.insert(QString::fromStdString(picture.path));
     QSet<QString> carried;
     for (const QString& folder : {QStringLiteral(":/icons"), QStringLiteral(":/popup")}) {
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -61,6 +80,30 @@ TEST(PictureResources, EveryCarriedPictureIsListedAbove) {
             carried.insert(it.next());
     }
     EXPECT_EQ(carried, listed);
+}
+
+// The larger drawing is the same picture: shrunk to the small size, its coverage matches the
+// small drawing's closely (a few pixels' worth differ, as anti-aliasing falls differently).
+TEST(PictureResources, DoubleSizeDrawingIsTheSamePicture) {
+    for (const Picture& picture : everyPicture()) {
+        const std::size_t at = picture.path.find("@2x");
+        if (at == std::string::npos)
+            continue;
+        SCOPED_TRACE(picture.path);
+        std::string smallPath = picture.path;
+        smallPath.erase(at, 3);
+        const QImage small(QString::fromStdString(smallPath));
+        const QImage shrunk =
+            QImage(QString::fromStdString(picture.path))
+                .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_FALSE(small.isNull());
+        double difference = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x)
+                difference += std::abs(qAlpha(small.pixel(x, y)) - qAlpha(shrunk.pixel(x, y)));
+        EXPECT_LT(difference / (small.width() * small.height()), 12.0)
+            << "mean coverage difference out of 255";
+    }
 }
 
 // The tray tells the approach bands apart by colour alone, so the three alarm icons must be
@@ -72,8 +115,8 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
         ASSERT_FALSE(icon.isNull());
 
     auto averageOfOpaque = [](const QImage& image) {
-        double r = 0, g = 0, b = 0;
-        int n = 0;
+        long long r = 0, g = 0, b = 0;
+        long long n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y);
@@ -82,7 +125,10 @@ TEST(PictureResources, AlarmIconsAreOnePictureInThreeDistinctColours) {
                     ++n;
                 }
             }
-        return QColor::fromRgbF(r / n / 255, g / n / 255, b / n / 255);
+        const auto share = [n](long long sum) {
+            return static_cast<float>(sum) / static_cast<float>(n) / 255;
+        };
+        return QColor::fromRgbF(share(r), share(g), share(b));
     };
 
     for (int a = 0; a < 3; ++a)

@@ -1,6 +1,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +24,7 @@ private slots:
     void showsTheLogAsItWasWhenOpened();
     void geometry_data();
     void geometry();
+    void buttonCaptionsFitTheirButtons();
     void windowsAreFixedDialogs_data();
     void windowsAreFixedDialogs();
     void memosAreReadOnlyWithAVerticalScrollBar();
@@ -99,8 +102,30 @@ void DebugWindowTest::geometry() {
     parent->show();
     auto* widget = parent->findChild<QWidget*>(control);
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(), expected);
-    QVERIFY(parent->rect().contains(widget->geometry()));
+    const QRect shown = widget->geometry();
+    QCOMPARE(shown.topLeft(), expected.topLeft());
+    QCOMPARE(shown.height(), expected.height());
+    // A button grows to the right where its caption needs more than the designed width.
+    if (qobject_cast<QPushButton*>(widget))
+        QVERIFY2(shown.width() >= expected.width(), qPrintable(QString::number(shown.width())));
+    else
+        QCOMPARE(shown.width(), expected.width());
+    QVERIFY(parent->rect().contains(shown));
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(other == widget || !other->geometry().intersects(shown),
+                 qPrintable(other->objectName()));
+}
+
+void DebugWindowTest::buttonCaptionsFitTheirButtons() {
+    m_about->show();
+    for (auto* button : m_about->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect inside =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < inside.width(),
+                 qPrintable(button->objectName()));
+    }
 }
 
 void DebugWindowTest::windowsAreFixedDialogs_data() {

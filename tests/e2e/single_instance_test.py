@@ -1,0 +1,61 @@
+"""One bar per user: a second start brings the running bar back and ends with status 0, a lock
+left by a killed bar is taken over, and the command line's own answers never touch the bar."""
+
+import os
+import subprocess
+
+import e2e_case
+import xsession
+
+LOCK = "dudiraridav.lock"
+
+
+class SingleInstanceTest(e2e_case.EndToEndCase):
+    def start_minimised_bar(self, s):
+        proc = s.start_program()
+        window = s.wait_window(e2e_case.TITLE)
+        s.run(["xdotool", "windowminimize", "--sync", str(window)])
+        self.settle("visible bars after minimising", lambda: s.find_windows(e2e_case.TITLE), [])
+        return proc
+
+    def test_second_start_brings_the_running_bar_back_and_ends(self):
+        s = self.session()
+        first = self.start_minimised_bar(s)
+
+        second = s.start_program()
+        self.assertEqual(second.wait(timeout=15), 0, "the second start's exit status")
+
+        window = s.wait_window(e2e_case.TITLE)
+        self.assertEqual(s.find_windows(e2e_case.TITLE), [window], "one bar on the screen")
+        self.settle("the active window", lambda: s.run(["xdotool", "getactivewindow"]).strip(),
+                    str(window))
+        self.assertIsNone(first.poll(), "the first bar still runs")
+        self.assertExitsCleanly(s, first)
+
+    def test_lock_of_a_killed_bar_is_taken_over(self):
+        s = self.session()
+        killed = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        killed.kill()
+        killed.wait(timeout=5)
+        lock = os.path.join(s.env["XDG_RUNTIME_DIR"], LOCK)
+        self.assertTrue(os.path.exists(lock), "the killed bar left its lock behind")
+
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        self.assertIsNone(proc.poll(), "the new bar runs")
+        self.assertExitsCleanly(s, proc)
+
+    def test_command_line_answers_leave_the_running_bar_alone(self):
+        s = self.session()
+        first = self.start_minimised_bar(s)
+
+        done = subprocess.run([s.program, "--version"], env=s.env, capture_output=True,
+                              text=True, timeout=15)
+        self.assertEqual((done.returncode, done.stdout), (0, "dudiraridav 1.5.8\n"))
+        self.assertEqual(s.find_windows(e2e_case.TITLE), [], "the bar stays minimised")
+        self.assertExitsCleanly(s, first)
+
+
+if __name__ == "__main__":
+    e2e_case.main()
