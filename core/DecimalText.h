@@ -18,7 +18,7 @@ std::optional<double> parseDecimal(std::string_view text, std::string_view decim
 /// (digits "68750", scale 3 is 68.750), written with exactly `decimals` decimals: halves
 /// rounded away from zero, at least one integer digit, no thousands separator, and no minus
 /// sign on a value that rounds to zero.
-std::string fixedDecimalText(bool negative, std::string_view digits, int scale, int decimals,
+std::string fixedDecimalText(bool negative, std::string_view digitText, int scale, int decimals,
                              std::string_view decimalSeparator);
 
 } // namespace dudi

@@ -7,7 +7,7 @@
 namespace dudi {
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86400 * 1000;
+constexpr std::int64_t kMsPerDay = std::int64_t{86400} * 1000;
 
 constexpr std::array kFateTexts{
     std::pair{ClockFate::Waiting, "Asking the time server\u2026"},

@@ -25,7 +25,7 @@ MenuLinksFile loadMenuLinks() {
     const std::string userPath = userMenuLinksPath();
     MenuLinksFile user = parseMenuLinks(readAll(QString::fromStdString(userPath)));
     for (std::string& problem : user.problems)
-        problem = userPath + " " + problem;
+        problem.insert(0, userPath + " ");
     return mergeMenuLinks(parseMenuLinks(readAll(QStringLiteral(":/menulinks.tsv"))), user);
 }
 

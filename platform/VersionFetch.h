@@ -26,7 +26,7 @@ public:
 inline constexpr int kFetchTimeoutMs = 2000;
 /// The most of the file that is read: a version is a short line, and a server that sends
 /// megabytes must not fill the memory.
-inline constexpr std::int64_t kVersionTextLimit = 64 * 1024;
+inline constexpr std::int64_t kVersionTextLimit = std::int64_t{64} * 1024;
 
 /// Fetches over HTTP(S) on the caller's event loop, without blocking it. The network stack is
 /// a module beside the program, loaded at the first fetch. Needs a QCoreApplication.

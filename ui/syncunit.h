@@ -33,7 +33,7 @@ public:
 
 private:
     void synchronised(const SyncReport& report);
-    void setStatus(const QString& text);
+    void setStatus(const QString& status);
 
     SntpClient& m_ntpclient;
     LocaleFacts m_locale;

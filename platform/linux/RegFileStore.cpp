@@ -49,7 +49,7 @@ QByteArray readAll(const QString& path, bool* ok) {
     *ok = file.open(QIODevice::ReadOnly);
     if (!*ok)
         return {};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     *ok = file.error() == QFileDevice::NoError;
     return bytes;
 }

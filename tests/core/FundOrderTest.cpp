@@ -44,6 +44,7 @@ void bubbleSort(std::vector<FundRow>& rows, std::span<const int> keys, bool nume
 
 std::vector<std::string> names(const std::vector<FundRow>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const FundRow& row : rows)
         out.push_back(row.name);
     return out;
@@ -131,6 +132,7 @@ TEST(FundOrder, KeysMustNameEachColumnOnce) {
 TEST(FundOrder, FifteenHundredMembersEndFullyOrdered) {
     std::mt19937 random(7);
     std::vector<FundRow> rows;
+    rows.reserve(1500);
     for (int m = 0; m < 1500; ++m)
         rows.push_back(
             {"member" + std::to_string(m), static_cast<std::int64_t>(random() % 200) - 100});
@@ -149,6 +151,7 @@ TEST(FundOrder, TheSameOrderAsAdjacentSwapsUntilNothingMoves) {
     std::mt19937 random(11);
     for (int round = 0; round < 20; ++round) {
         std::vector<FundRow> rows;
+        rows.reserve(60);
         for (int m = 0; m < 60; ++m)
             rows.push_back({std::string(1 + random() % 3, static_cast<char>('A' + random() % 4)),
                             static_cast<std::int64_t>(random() % 5)});

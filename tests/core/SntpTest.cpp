@@ -146,7 +146,7 @@ TEST(SntpReply, MeasuresOffsetAndDelayInLocalTime) {
     // One hour east of Greenwich: local = UTC + 60 min, bias -60.
     const int bias = -60;
     const std::int64_t utc = utcAt(2026, 12, 12, 10, 0, 0);
-    const LocalMs local = utc + 3600 * 1000;
+    const LocalMs local = utc + LocalMs{3600} * 1000;
     const SntpPacket reply =
         serverReply(ntpFromUtcMs(utc), ntpFromUtcMs(utc + 300), ntpFromUtcMs(utc + 301));
     const SntpMeasurement m = measureReply(reply, local + 51, bias);

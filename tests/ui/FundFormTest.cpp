@@ -84,7 +84,7 @@ void FundFormTest::cleanup() {
 }
 
 QString FundFormTest::write(const char* name, const QByteArray& bytes) {
-    const QString path = m_dir->filePath(QString::fromLatin1(name));
+    QString path = m_dir->filePath(QString::fromLatin1(name));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write the test file");
