@@ -119,6 +119,8 @@ TEST(SntpDatagram, OnlyTheServersAnswerToOurRequestIsTaken) {
     std::vector<std::uint8_t> longer(answer.begin(), answer.end());
     longer.push_back(0);
     const std::vector<std::uint8_t> shorter(answer.begin(), answer.end() - 1);
+    const SntpPacket wrongOriginate = serverReply(other, t, t);
+    const SntpPacket zeroOriginate = serverReply({}, t, t);
 
     struct Case {
         const char* name;
@@ -128,8 +130,8 @@ TEST(SntpDatagram, OnlyTheServersAnswerToOurRequestIsTaken) {
     } cases[] = {
         {"answer", answer, server, DatagramVerdict::Answer},
         {"version 4 answer", version4, server, DatagramVerdict::Answer},
-        {"wrong originate", serverReply(other, t, t), server, DatagramVerdict::Ignored},
-        {"stale: zero originate", serverReply({}, t, t), server, DatagramVerdict::Ignored},
+        {"wrong originate", wrongOriginate, server, DatagramVerdict::Ignored},
+        {"stale: zero originate", zeroOriginate, server, DatagramVerdict::Ignored},
         {"wrong source port", answer, {"127.0.0.1", 12301}, DatagramVerdict::Ignored},
         {"wrong source address", answer, {"127.0.0.2", 12300}, DatagramVerdict::Ignored},
         {"mode 3", clientMode, server, DatagramVerdict::Ignored},
