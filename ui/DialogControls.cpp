@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -53,8 +54,12 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
         box->setAccessibleDescription(caption);
     else
         describe(box, hint);
+    // The caption measured as on an unscaled screen: hinting makes a text a pixel wider or
+    // narrower at other scales, and the box keeps its size on every screen.
+    const int onThisScreen = box->fontMetrics().size(Qt::TextShowMnemonic, caption).width();
+    const int unscaled = QFontMetrics(box->font()).size(Qt::TextShowMnemonic, caption).width();
     // The designed rows are 16 pixels apart; the style's natural height has room to spare.
-    box->setGeometry(at.x(), at.y(), box->sizeHint().width(),
+    box->setGeometry(at.x(), at.y(), box->sizeHint().width() - onThisScreen + unscaled,
                      std::min(box->sizeHint().height(), kCheckBoxRow));
     return box;
 }
