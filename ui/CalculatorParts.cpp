@@ -25,9 +25,10 @@ void setUpCalculatorWindow(QWidget* window, const char* name, const QString& cap
 
 void fitToText(QLabel* label) {
     label->adjustSize();
-    // A pixel below the text's height: on a screen scaled to 200 % the descenders of g, p and y
-    // reach a device pixel further than twice the text's height.
-    label->resize(label->width(), label->height() + 1);
+    // A pixel to spare each way: on a screen scaled to 200 % the descenders of g, p and y reach
+    // a device pixel below twice the text's height, and a last t or f may end on the text's
+    // last column.
+    label->resize(label->width() + 1, label->height() + 1);
 }
 
 QLabel* autoSizeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,

@@ -21,7 +21,7 @@ QFont calculatorFont();
 void setUpCalculatorWindow(QWidget* window, const char* name, const QString& caption, QSize client,
                            QPoint position);
 
-/// Sizes the label to its text, with room for descenders on scaled screens.
+/// Sizes the label to its text, with a pixel to spare for scaled screens.
 void fitToText(QLabel* label);
 
 /// A label sized to its text (see fitToText); `description` tells what it shows.

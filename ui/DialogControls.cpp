@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QtMath>
 
 #include "core/ColourValue.h"
 #include "ui/BarFont.h"
@@ -54,12 +55,15 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
         box->setAccessibleDescription(caption);
     else
         describe(box, hint);
-    // The caption measured as on an unscaled screen: hinting makes a text a pixel wider or
-    // narrower at other scales, and the box keeps its size on every screen.
+    // The caption measured without hinting, as a scaled screen draws it: hinted on an unscaled
+    // screen a text is a pixel narrower, and the box keeps one size on every screen.
+    QFont unhinted = box->font();
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
     const int onThisScreen = box->fontMetrics().size(Qt::TextShowMnemonic, caption).width();
-    const int unscaled = QFontMetrics(box->font()).size(Qt::TextShowMnemonic, caption).width();
+    const int everywhere =
+        qCeil(QFontMetricsF(unhinted).size(Qt::TextShowMnemonic, caption).width());
     // The designed rows are 16 pixels apart; the style's natural height has room to spare.
-    box->setGeometry(at.x(), at.y(), box->sizeHint().width() - onThisScreen + unscaled,
+    box->setGeometry(at.x(), at.y(), box->sizeHint().width() - onThisScreen + everywhere,
                      std::min(box->sizeHint().height(), kCheckBoxRow));
     return box;
 }
