@@ -23,13 +23,22 @@ void setUpCalculatorWindow(QWidget* window, const char* name, const QString& cap
     window->move(position);
 }
 
+void fitToText(QLabel* label) {
+    label->adjustSize();
+    // A pixel to spare each way: on a screen scaled to 200 % the descenders of g, p and y reach
+    // a device pixel below twice the text's height, and a last t or f may end on the text's
+    // last column.
+    label->resize(label->width() + 1, label->height() + 1);
+}
+
 QLabel* autoSizeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
                       const QString& description) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAccessibleDescription(description);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->move(at);
-    label->adjustSize();
+    fitToText(label);
     return label;
 }
 

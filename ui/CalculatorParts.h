@@ -21,7 +21,10 @@ QFont calculatorFont();
 void setUpCalculatorWindow(QWidget* window, const char* name, const QString& caption, QSize client,
                            QPoint position);
 
-/// A label that sizes itself to its text; `description` tells what it shows.
+/// Sizes the label to its text, with a pixel to spare for scaled screens.
+void fitToText(QLabel* label);
+
+/// A label sized to its text (see fitToText); `description` tells what it shows.
 QLabel* autoSizeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
                       const QString& description);
 

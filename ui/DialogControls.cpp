@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QtMath>
 
 #include "core/ColourValue.h"
 #include "ui/BarFont.h"
@@ -53,8 +55,15 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
         box->setAccessibleDescription(caption);
     else
         describe(box, hint);
+    // The caption measured without hinting, as a scaled screen draws it: hinted on an unscaled
+    // screen a text is a pixel narrower, and the box keeps one size on every screen.
+    QFont unhinted = box->font();
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const int onThisScreen = box->fontMetrics().size(Qt::TextShowMnemonic, caption).width();
+    const int everywhere =
+        qCeil(QFontMetricsF(unhinted).size(Qt::TextShowMnemonic, caption).width());
     // The designed rows are 16 pixels apart; the style's natural height has room to spare.
-    box->setGeometry(at.x(), at.y(), box->sizeHint().width(),
+    box->setGeometry(at.x(), at.y(), box->sizeHint().width() - onThisScreen + everywhere,
                      std::min(box->sizeHint().height(), kCheckBoxRow));
     return box;
 }

@@ -96,7 +96,7 @@ void Tcloak_frm::FormCreate() {
 
 void Tcloak_frm::CDev_barChange() {
     CDev_lbl->setText(QString::fromStdString(cloakingDeviceName(CDev_bar->value())));
-    CDev_lbl->adjustSize();
+    fitToText(CDev_lbl);
     CloakSkillBoxChange();
 }
 

@@ -35,7 +35,7 @@ void Tapform::curapChange() {
     if (!line)
         return;
     stat->setText(QString::fromStdString(*line));
-    stat->adjustSize();
+    fitToText(stat);
 }
 
 } // namespace dudi

@@ -62,7 +62,7 @@ void Toverskill_frm::xp_inChange() {
     const auto values = overskillValues(xp_in->text().toStdString(), m_locale);
     for (std::size_t i = 0; i < values.size(); ++i) {
         m_values[i]->setText(QString::fromStdString(values[i]));
-        m_values[i]->adjustSize();
+        fitToText(m_values[i]);
     }
 }
 

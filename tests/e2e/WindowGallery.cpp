@@ -6,14 +6,23 @@
 // A new window is one more entry in the table.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -24,13 +33,24 @@
 #include <string>
 
 #include "core/MenuLinks.h"
+#include "platform/NameCollation.h"
+#include "platform/SntpClient.h"
 #include "platform/TerminationRequests.h"
+#include "platform/VersionFetch.h"
+#include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FakeTimeSync.h"
 #include "tests/support/FakeTray.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
+#include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
+#include "ui/ap_Unit1.h"
+#include "ui/fundform_unit.h"
+#include "ui/optunit.h"
+#include "ui/overskill_unit.h"
+#include "ui/syncunit.h"
 
 namespace dudi {
 namespace {
@@ -49,6 +69,13 @@ struct Gallery {
     std::unique_ptr<Tdebug_window> debugWindow;
     std::unique_ptr<Tform4_aboutbox> aboutBox;
     std::unique_ptr<TForm3> popup;
+    VersionFetch versions;
+    FakeAutostart autostart;
+    ScriptedExchange exchange;
+    RecordingClockSetter clockSetter;
+    SntpClient ntpClient{exchange, clockSetter};
+    QTemporaryDir files;
+    std::unique_ptr<QWidget> tool;
 
     Gallery() { clock.local = localAt(12, 0, 0); }
 
@@ -62,6 +89,11 @@ struct Gallery {
                             [](const std::string&) {}, LocaleFacts{},
                             parseMenuLinks("news\t-\tNews\thttps://example.org/news\tnews1\n")});
         return *bar;
+    }
+    QWidget* showTool(std::unique_ptr<QWidget> window) {
+        tool = std::move(window);
+        tool->show();
+        return tool.get();
     }
     Tdebug_window& theDebugWindow() {
         if (!debugWindow)
@@ -98,6 +130,44 @@ const std::map<std::string, Shower>& windows() {
              g.theDebugWindow().show();
              return &g.theDebugWindow();
          }},
+        {"options",
+         [](Gallery& g) {
+             TForm1& bar = g.theBar();
+             return g.showTool(std::make_unique<TForm2>(OptionsServices{
+                 bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, g.pages, g.versions,
+                 g.autostart, [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+                 [](const std::string&) {}}));
+         }},
+        {"fund",
+         [](Gallery& g) {
+             // A few members loaded, so that the table shows its texts.
+             const QString path = g.files.filePath(QStringLiteral("funds.csv"));
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly) ||
+                 file.write("Date,Direction,Member,Amount\r\n"
+                            "2026-12-01,in,Bob,100\r\n"
+                            "2026-12-02,out,Bob,30\r\n"
+                            "2026-12-03,in,Alexandria,12500\r\n") < 0)
+                 qFatal("cannot write %s", qPrintable(path));
+             file.close();
+             auto form = std::make_unique<Tfundform>(FundFormServices{
+                 [path](QWidget*, const QString&) { return path; },
+                 [](QWidget*, const QString& text) { qFatal("%s", qPrintable(text)); },
+                 localeCollation(QLocale(QLocale::English, QLocale::UnitedStates))});
+             form->Button1Click();
+             return g.showTool(std::move(form));
+         }},
+        {"ap",
+         [](Gallery& g) { return g.showTool(std::make_unique<Tapform>(g.clock, LocaleFacts{})); }},
+        {"cloak",
+         [](Gallery& g) { return g.showTool(std::make_unique<Tcloak_frm>(LocaleFacts{})); }},
+        {"overskill",
+         [](Gallery& g) { return g.showTool(std::make_unique<Toverskill_frm>(LocaleFacts{})); }},
+        {"sync",
+         [](Gallery& g) {
+             return g.showTool(
+                 std::make_unique<Tsyncfrm>(g.ntpClient, LocaleFacts{}, [](const QString&) {}));
+         }},
     };
     return table;
 }
@@ -106,22 +176,9 @@ QJsonArray rectJson(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-// Where a widget draws its text: inside a push button's bevel, inside a label's margins.
-QRect textRect(QWidget* window, QWidget* w) {
-    QRect inner = w->contentsRect();
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        inner = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    }
-    return inner.translated(w->mapTo(window, QPoint(0, 0)));
-}
-
 // Which sides of its place a text starts from: a text cut off runs into the others.
-QString alignment(QWidget* w) {
-    const auto* label = qobject_cast<QLabel*>(w);
-    const Qt::Alignment align =
-        label ? QStyle::visualAlignment(w->layoutDirection(), label->alignment()) : Qt::AlignCenter;
+QString alignmentName(QWidget* w, Qt::Alignment align) {
+    align = QStyle::visualAlignment(w->layoutDirection(), align);
     if (align & Qt::AlignLeft)
         return QStringLiteral("left");
     if (align & Qt::AlignRight)
@@ -129,50 +186,149 @@ QString alignment(QWidget* w) {
     return QStringLiteral("center");
 }
 
-QJsonObject report(QWidget* window) {
-    QJsonArray texts;
-    QJsonArray pictures;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->objectName().isEmpty())
-            continue;
-        const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            text = label->text();
-            if (!label->pixmap().isNull()) {
-                const QSize size = label->pixmap().deviceIndependentSize().toSize();
-                QRect at(QPoint(0, 0), size);
-                at.moveCenter(rect.center());
-                pictures.append(QJsonObject{{"name", w->objectName()}, {"rect", rectJson(at)}});
-            }
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            text = button->text();
-            if (!button->icon().isNull()) {
-                QRect at(QPoint(0, 0), button->iconSize());
-                at.moveCenter(rect.center());
-                pictures.append(QJsonObject{{"name", w->objectName()}, {"rect", rectJson(at)}});
-            }
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            text = memo->toPlainText();
-            const QRect viewport(memo->viewport()->mapTo(window, QPoint(0, 0)),
-                                 memo->viewport()->size());
-            texts.append(QJsonObject{{"name", w->objectName()},
-                                     {"rect", rectJson(viewport)},
-                                     {"align", QStringLiteral("left")},
-                                     {"area", true}});
-            continue;
-        }
-        if (!text.isEmpty())
-            texts.append(QJsonObject{{"name", w->objectName()},
-                                     {"rect", rectJson(textRect(window, w))},
-                                     {"align", alignment(w)},
-                                     {"area", false}});
+/// The texts and pictures of a window, each where it is drawn in the window's coordinates.
+class Report {
+public:
+    explicit Report(QWidget* window) : m_window(window) {}
+
+    void add(QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            addLabel(label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            addButton(button);
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            addGroupBox(group);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            addLineEdit(edit);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            addArea(w->objectName(), memo->viewport(), memo->viewport()->rect());
+        else if (auto* table = qobject_cast<QTableView*>(w))
+            addTable(table);
     }
-    return {{"title", window->windowTitle()},
-            {"size", QJsonArray{window->width(), window->height()}},
-            {"ratio", window->devicePixelRatioF()},
-            {"texts", texts},
-            {"pictures", pictures}};
+
+    QJsonObject json() const {
+        return {{"title", m_window->windowTitle()},
+                {"size", QJsonArray{m_window->width(), m_window->height()}},
+                {"ratio", m_window->devicePixelRatioF()},
+                {"texts", m_texts},
+                {"pictures", m_pictures}};
+    }
+
+private:
+    QRect inWindow(QWidget* w, const QRect& r) const {
+        return r.translated(w->mapTo(m_window, QPoint(0, 0)));
+    }
+    void addText(const QString& name, const QString& text, QWidget* w, const QRect& at,
+                 Qt::Alignment align) {
+        if (text.isEmpty())
+            return;
+        m_texts.append(QJsonObject{{"name", name},
+                                   {"rect", rectJson(inWindow(w, at))},
+                                   {"align", alignmentName(w, align)},
+                                   {"area", false}});
+    }
+    // Text that may wrap or scroll: checked to be drawn alike, not for its edges.
+    void addArea(const QString& name, QWidget* w, const QRect& at) {
+        m_texts.append(QJsonObject{{"name", name},
+                                   {"rect", rectJson(inWindow(w, at))},
+                                   {"align", QStringLiteral("left")},
+                                   {"area", true}});
+    }
+    void addPicture(QWidget* w, QSize size) {
+        QRect at(QPoint(0, 0), size);
+        at.moveCenter(inWindow(w, w->rect()).center());
+        m_pictures.append(QJsonObject{{"name", w->objectName()}, {"rect", rectJson(at)}});
+    }
+
+    void addLabel(QLabel* label) {
+        addText(label->objectName(), label->text(), label, label->contentsRect(),
+                label->alignment());
+        if (!label->pixmap().isNull())
+            addPicture(label, label->pixmap().deviceIndependentSize().toSize());
+    }
+    void addButton(QAbstractButton* button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QRect at = button->contentsRect();
+        Qt::Alignment align = Qt::AlignCenter;
+        if (qobject_cast<QPushButton*>(button)) {
+            at = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        } else if (qobject_cast<QCheckBox*>(button)) {
+            at = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+            align = Qt::AlignLeft;
+        }
+        addText(button->objectName(), button->text(), button, at, align);
+        if (!button->icon().isNull())
+            addPicture(button, button->iconSize());
+    }
+    void addGroupBox(QGroupBox* group) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.lineWidth = 1;
+        const QRect at = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                        QStyle::SC_GroupBoxLabel, group);
+        addText(group->objectName(), group->title(), group, at, Qt::AlignLeft);
+    }
+    void addLineEdit(QLineEdit* edit) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const QRect at = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        addText(edit->objectName(), edit->text(), edit, at, edit->alignment());
+    }
+    // Every cell and header section with a text, named like "grid[row,column]",
+    // "grid.top[column]" and "grid.side[row]".
+    void addTable(QTableView* table) {
+        const QAbstractItemModel* model = table->model();
+        const QString name = table->objectName();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QVariant align = index.data(Qt::TextAlignmentRole);
+                addText(QStringLiteral("%1[%2,%3]").arg(name).arg(row).arg(column),
+                        index.data().toString(), table->viewport(), table->visualRect(index),
+                        align.isValid() ? Qt::Alignment(align.toInt())
+                                        : Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        addHeader(name + QStringLiteral(".top"), table->horizontalHeader());
+        addHeader(name + QStringLiteral(".side"), table->verticalHeader());
+    }
+    void addHeader(const QString& name, QHeaderView* header) {
+        if (!header->isVisibleTo(m_window))
+            return;
+        const int count = header->count();
+        for (int section = 0; section < count; ++section) {
+            const int start = header->sectionViewportPosition(section);
+            const int size = header->sectionSize(section);
+            const QRect at = header->orientation() == Qt::Horizontal
+                                 ? QRect(start, 0, size, header->height())
+                                 : QRect(0, start, header->width(), size);
+            const QVariant align =
+                header->model()->headerData(section, header->orientation(), Qt::TextAlignmentRole);
+            addText(QStringLiteral("%1[%2]").arg(name).arg(section),
+                    header->model()
+                        ->headerData(section, header->orientation(), Qt::DisplayRole)
+                        .toString(),
+                    header->viewport(), at,
+                    align.isValid() ? Qt::Alignment(align.toInt()) : header->defaultAlignment());
+        }
+    }
+
+    QWidget* m_window;
+    QJsonArray m_texts;
+    QJsonArray m_pictures;
+};
+
+QJsonObject report(QWidget* window) {
+    Report report(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window) && !w->objectName().isEmpty())
+            report.add(w);
+    return report.json();
 }
 
 } // namespace
@@ -194,6 +350,11 @@ int main(int argc, char* argv[]) {
     dudi::listenForTerminationRequests(&app, [] { QCoreApplication::quit(); });
     // The report once the window has been laid out and painted, and the bar's first one-second
     // cycle has coloured its countdowns.
+    // No blinking text cursor or focus frame to differ between the screenshots.
+    QTimer::singleShot(1000, window, [] {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+    });
     QTimer::singleShot(2000, window, [window] {
         std::printf("%s\n",
                     QJsonDocument(dudi::report(window)).toJson(QJsonDocument::Compact).data());

@@ -26,6 +26,12 @@ WINDOWS = [
     ("popup", r"Form3_popup", {"bild": "popup/building"}),
     ("about", r"About:", {}),
     ("debug", r"debug_window", {}),
+    ("options", r"Options:", {}),
+    ("fund", r"Brindlewick Korvan Fund Analyzer 0\.1\.0", {}),
+    ("ap", r"Brindlewicks Ap-Calculator 1\.2", {}),
+    ("cloak", r"Cloaking Calculator", {}),
+    ("overskill", r"Overskilling Calculator", {}),
+    ("sync", r"QTX Sync", {}),
 ]
 
 # A pixel is ink when it stands this far (Euclidean, 0..441) from the control's background.
