@@ -151,7 +151,7 @@ const std::map<std::string, Shower>& windows() {
                  qFatal("cannot write %s", qPrintable(path));
              file.close();
              auto form = std::make_unique<Tfundform>(FundFormServices{
-                 [path](QWidget*, const QString&) { return path; },
+                 [path](QWidget*, const QString&) { return QString(path); },
                  [](QWidget*, const QString& text) { qFatal("%s", qPrintable(text)); },
                  localeCollation(QLocale(QLocale::English, QLocale::UnitedStates))});
              form->Button1Click();
