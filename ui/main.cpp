@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Dudiraridav"),
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
                               QString::fromStdString(text));
     };
 
