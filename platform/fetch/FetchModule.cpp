@@ -31,6 +31,8 @@ struct DudiFetch : QObject {
         connect(m_reply, &QNetworkReply::finished, this, &DudiFetch::replyFinished);
         auto* deadline = new QTimer(this);
         deadline->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; the check waits its full two seconds.
+        deadline->setTimerType(Qt::PreciseTimer);
         connect(deadline, &QTimer::timeout, this, [this] { answer(DudiFetchTimeout); });
         deadline->start(timeoutMs);
     }
