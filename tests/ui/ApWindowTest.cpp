@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/support/FakeServices.h"
+#include "tests/support/Typing.h"
 #include "tests/ui/CalculatorWindowChecks.h"
 #include "ui/ap_Unit1.h"
 
@@ -23,14 +24,6 @@ class ApWindowTest : public QObject {
     QLineEdit* curap() const { return child<QLineEdit>("curap"); }
     QLineEdit* maxap() const { return child<QLineEdit>("maxap"); }
     QString stat() const { return child<QLabel>("stat")->text(); }
-
-    static void retype(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-    }
 
 private slots:
     void init() {

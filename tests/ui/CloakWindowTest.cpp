@@ -7,10 +7,12 @@
 
 #include <memory>
 
+#include "tests/support/Typing.h"
 #include "tests/ui/CalculatorWindowChecks.h"
 #include "ui/Unit4_Cloak.h"
 
 using namespace dudi;
+using dudi::fakes::retype;
 
 namespace {
 
@@ -47,14 +49,6 @@ class CloakWindowTest : public QObject {
     QSlider* device() const { return child<QSlider>("CDev_bar"); }
     QTableWidget* grid() const { return child<QTableWidget>("CloakData"); }
     QString deviceText() const { return child<QLabel>("CDev_lbl")->text(); }
-
-    static void retype(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-    }
 
 private slots:
     void init() { m_form = std::make_unique<Tcloak_frm>(LocaleFacts{}); }
