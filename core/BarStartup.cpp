@@ -208,7 +208,7 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
         loadRegistry(*store);
     } catch (const std::exception& e) {
         m_log.debuglog(kCreate, errorMessage(kRegistryPrefix, e));
-        m_loadError = e.what();
+        m_loadError = errorText(e);
     }
     guarded(
         m_log, kCreate, [&] { position.apply(); }, kRegistryPrefix);

@@ -146,7 +146,7 @@ public:
             return SaveOutcome::Saved;
         } catch (const std::exception& e) {
             m_log.debuglog("form1.close", errorMessage("ERROR: ", e));
-            m_saveError = e.what();
+            m_saveError = errorText(e);
             return SaveOutcome::Failed;
         }
     }

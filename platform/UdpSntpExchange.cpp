@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "core/AppError.h"
 #include "platform/Clock.h"
 
 namespace dudi {
@@ -62,7 +63,7 @@ void UdpSntpExchange::resolved(const QHostInfo& info) {
     try {
         send(address);
     } catch (const std::exception& e) {
-        fail(e.what());
+        fail(errorText(e));
     }
 }
 
