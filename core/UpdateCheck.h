@@ -26,6 +26,8 @@ struct FetchResult {
     std::string text;
     /// The log line of the failure (Failed only).
     std::string failure;
+    /// A few words on the failure for the player, "host not found" (Failed only).
+    std::string reason;
 };
 
 /// What the version label shows after a check, and whether the check arms the link to the

@@ -15,10 +15,13 @@ enum DudiFetchStatus {
     DudiFetchFailed = 3
 };
 
-/// Called once when a fetch ends, from the event loop: text (Text) or the reason (Failed) as
-/// UTF-8 of the given length. The fetch is over when it returns.
-using DudiFetchDoneFn = void (*)(void* caller, int status, const char* text, long long length);
-/// Starts fetching the address: done(caller, ...) within timeoutMs, reading at most limit bytes.
+/// Called once when a fetch ends, from the event loop: text (Text) or what failed (Failed) as
+/// UTF-8 of the given length, and for Failed a few words on why ("host not found") for the
+/// player, as a NUL-terminated text. The fetch is over when it returns.
+using DudiFetchDoneFn = void (*)(void* caller, int status, const char* text, long long length,
+                                 const char* reason);
+/// Starts fetching the address: done(caller, ...) within timeoutMs, keeping at most limit bytes
+/// of the body.
 using DudiFetchStartFn = DudiFetch* (*)(const char* address, int timeoutMs, long long limit,
                                         DudiFetchDoneFn done, void* caller);
 /// Drops a fetch that has not ended; done is then never called.
