@@ -6,8 +6,9 @@
 
 namespace dudi {
 
-/// The program's home page; the version file and the manual lie under it.
-inline constexpr const char* kHomePage = "https://dudiraridav.example.org/";
+/// The program's home page, a setting of the build ending in "/"; the version file and the
+/// manual lie under it.
+std::string_view homePage();
 
 std::string versionFileAddress(std::string_view homePage);
 std::string manualAddress(std::string_view homePage);

@@ -47,7 +47,7 @@ struct OptionsServices {
     /// Shows a modal error box with one OK button.
     std::function<void(const std::string& text)> showError;
     /// Where the version file and the manual are found; ends in "/".
-    std::string homePage = kHomePage;
+    std::string homePage{dudi::homePage()};
 };
 
 inline constexpr QPoint kDesignedOptionsPosition{205, 103};

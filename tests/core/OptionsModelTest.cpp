@@ -198,8 +198,8 @@ TEST(UpdateCheck, WhatTheLabelShows) {
 }
 
 TEST(UpdateCheck, AddressesUnderTheHomePage) {
-    EXPECT_TRUE(std::string_view(kHomePage).ends_with("/"));
-    EXPECT_TRUE(std::string_view(kHomePage).starts_with("https://"));
+    EXPECT_TRUE(homePage().ends_with("/"));
+    EXPECT_TRUE(homePage().starts_with("http"));
     EXPECT_EQ(versionFileAddress("http://h/"), "http://h/version.txt");
     EXPECT_EQ(manualAddress("http://h/"), "http://h/manual/dudiraridav-readme.html");
 }

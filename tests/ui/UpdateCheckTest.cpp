@@ -182,7 +182,7 @@ private slots:
         probe.close();
         QTest::addRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)
                                  << "Failed: connection refused";
-        // The test runs with a resolver that asks only loopback (loopback_resolver.sh).
+        // The test runs with a resolver that asks only loopback (private_network.sh).
         QTest::addRow("unknown host") << "http://dudiraridav.invalid/"
                                       << "Failed: host not found";
         QTest::addRow("self-signed certificate") << m_secureBase + "same/"
