@@ -28,6 +28,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
+#include "ui/WindowBuffers.h"
 #include "ui/WindowShowing.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
@@ -66,8 +67,7 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                              QString::fromStdString(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
@@ -85,6 +85,10 @@ int main(int argc, char* argv[]) {
     dudi::Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
         QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
     });
+
+    // Seldom open: closed, they hold no drawing buffers.
+    dudi::releaseBuffersWhenHidden({&debugWindow, &options, &aboutBox, &fundForm, &apForm,
+                                    &cloakForm, &overskillForm, &syncForm});
 
     bar.setPopup(&popup);
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
