@@ -66,8 +66,7 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                              QString::fromStdString(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
