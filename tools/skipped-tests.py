@@ -17,8 +17,9 @@ ALLOWED = (
 
 # GoogleTest: "FILE:LINE: Skipped", the message, then "[  SKIPPED ] Suite.Name".
 GTEST_SKIP = re.compile(r"^.*: Skipped\n(.*?)^\[  SKIPPED \] (\S+)", re.M | re.S)
-# Python's unittest (verbosity 2): "test_name (module.Class...) ... skipped 'reason'".
-UNITTEST_SKIP = re.compile(r"^(\S+).*? \.\.\. skipped (['\"])(.*)\2$", re.M)
+# Python's unittest (verbosity 2): "test_name (module.Class...) ... skipped 'reason'", with the
+# test's docstring on a line of its own before the " ... " where it has one.
+UNITTEST_SKIP = re.compile(r"^(\S+) \([^)\n]*\)\n?.*? \.\.\. skipped (['\"])(.*)\2$", re.M)
 # The summaries, to catch a skip whose own line did not read as above.
 SKIP_COUNTS = re.compile(r"^OK \(.*skipped=(\d+)\)$|^\[  SKIPPED \] (\d+) tests?, listed", re.M)
 
@@ -35,11 +36,10 @@ def skips_in(name, output):
     return found
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
+def skips(report):
+    """(test, reason) for every skip in a JUnit report's text."""
     skipped = []
-    for case in ElementTree.parse(sys.argv[1]).getroot().iter("testcase"):
+    for case in ElementTree.fromstring(report).iter("testcase"):
         name = case.get("name")
         output = case.findtext("system-out") or ""
         found = skips_in(name, output)
@@ -48,6 +48,14 @@ def main():
             reason = case.find("skipped")
             found = [(name, reason.get("message", "") if reason is not None else "")]
         skipped += found
+    return skipped
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with open(sys.argv[1], "rb") as f:
+        skipped = skips(f.read())
     unexplained = 0
     for test, reason in skipped:
         allowed = any(pattern.search(reason) for pattern in ALLOWED)
