@@ -27,7 +27,6 @@ import atspi  # noqa: E402
 import xsession  # noqa: E402
 
 BAR_TITLE = r"^Korvan Clock - Dudiraridav"
-TICKS = os.sysconf("SC_CLK_TCK")
 SETTLE_S = 3.0
 # The bar with every panel, the Tools button among them.
 ALL_PANELS = 0x1FF
@@ -44,9 +43,16 @@ def status_kib(pid, field):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """CPU time of every thread so far, in nanoseconds from the scheduler (the clock-tick
+    figures of /proc/PID/stat are too coarse for a start-up of some tens of milliseconds)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def mapped_libraries(pid):
@@ -135,7 +141,7 @@ def measure(program, title, windows=False, a11y_listener=None, settings=False):
         if windows:
             every_window(session, bus)
         time.sleep(SETTLE_S)
-        return {"startup": startup, "hwm": status_kib(proc.pid, "VmHWM") / 1024,
+        return {"startup": startup * 1000, "hwm": status_kib(proc.pid, "VmHWM") / 1024,
                 "rss": status_kib(proc.pid, "VmRSS") / 1024,
                 "libs": mapped_libraries(proc.pid)}
     finally:
@@ -168,7 +174,7 @@ def main():
         bar, label = median(runs["bar"], key), median(runs["label"], key)
         print(f"{name + ' ' + unit:28}{bar:10.2f}{label:10.2f}{bar / label:8.2f}")
 
-    row("start-up CPU", rest, "startup", "s")
+    row("start-up CPU", rest, "startup", "ms")
     row("peak RSS at rest", rest, "hwm", "MiB")
     row("RSS at rest", rest, "rss", "MiB")
     row("peak RSS, windows used", used, "hwm", "MiB")
@@ -183,7 +189,7 @@ def main():
     after = used["bar"][0]["libs"]
     print("libraries mapped after every window: bar " + str(len(after)) + "; beyond rest: " +
           " ".join(os.path.basename(f) for f in after if f not in bar_libs))
-    print(f"({args.runs} runs each, interleaved, medians; CPU in 1/{TICKS} s ticks)")
+    print(f"({args.runs} runs each, interleaved, medians)")
 
 
 if __name__ == "__main__":
