@@ -28,8 +28,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
-#include "ui/WindowBuffers.h"
-#include "ui/WindowShowing.h"
+#include "ui/WindowsOnDemand.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
 #include "ui/optunit.h"
@@ -70,42 +69,53 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
-    // The bar first, so that it is the main window; the others live as long and stay hidden.
+    // The bar first, so that it is the main window, and the pop-up it shows at the ticks.
     dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore, showError, locale,
                       dudi::loadMenuLinks()});
-    dudi::Tdebug_window debugWindow(bar.debugLog());
-    dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
-                          versions, *autostart, dudi::desktopColourChooser(), showError});
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
-    dudi::Tform4_aboutbox aboutBox(debugWindow);
-    dudi::Tfundform fundForm(dudi::systemFundFormServices());
-    dudi::Tapform apForm(*clock, locale);
-    dudi::Tcloak_frm cloakForm(locale);
-    dudi::Toverskill_frm overskillForm(locale);
-    dudi::Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
-        QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
+    bar.setPopup(&popup);
+
+    // The others are made the first time they are opened and then live as long; the debug
+    // window first, as the About box that opens it needs it.
+    dudi::OnDemand<dudi::Tdebug_window> debugWindow(
+        [&bar] { return std::make_unique<dudi::Tdebug_window>(bar.debugLog()); });
+    dudi::OnDemand<dudi::Tform4_aboutbox> aboutBox(
+        [&debugWindow] { return std::make_unique<dudi::Tform4_aboutbox>(debugWindow.get()); });
+    dudi::OnDemand<dudi::TForm2> options([&] {
+        auto dialog = std::make_unique<dudi::TForm2>(dudi::OptionsServices{
+            bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages, versions,
+            *autostart, dudi::desktopColourChooser(), showError});
+        QObject::connect(dialog.get(), &dudi::TForm2::aboutRequested, dialog.get(),
+                         [&aboutBox] { aboutBox.open(); });
+        return dialog;
+    });
+    dudi::OnDemand<dudi::Tfundform> fundForm(
+        [] { return std::make_unique<dudi::Tfundform>(dudi::systemFundFormServices()); });
+    dudi::OnDemand<dudi::Tapform> apForm(
+        [&] { return std::make_unique<dudi::Tapform>(*clock, locale); });
+    dudi::OnDemand<dudi::Tcloak_frm> cloakForm(
+        [&] { return std::make_unique<dudi::Tcloak_frm>(locale); });
+    dudi::OnDemand<dudi::Toverskill_frm> overskillForm(
+        [&] { return std::make_unique<dudi::Toverskill_frm>(locale); });
+    dudi::OnDemand<dudi::Tsyncfrm> syncForm([&] {
+        return std::make_unique<dudi::Tsyncfrm>(
+            ntpclient, locale, [&syncForm](const QString& text) {
+                QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
+            });
     });
 
-    // Seldom open: closed, they hold no drawing buffers.
-    dudi::releaseBuffersWhenHidden({&debugWindow, &options, &aboutBox, &fundForm, &apForm,
-                                    &cloakForm, &overskillForm, &syncForm});
-
-    bar.setPopup(&popup);
-    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
-                     [&options] { dudi::showAndBringForward(&options); });
-    QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
-                     [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
-
+    QObject::connect(&bar, &dudi::TForm1::optionsRequested, &bar, [&options] { options.open(); });
     // The tool windows, each opened from its Tools menu entry.
-    QHash<dudi::ToolWindow, QWidget*> tools;
-    tools.insert(dudi::ToolWindow::AllianceFundParser, &fundForm);
-    tools.insert(dudi::ToolWindow::APCalculator, &apForm);
-    tools.insert(dudi::ToolWindow::CloakingCalculator, &cloakForm);
-    tools.insert(dudi::ToolWindow::OverskillCalculator, &overskillForm);
-    tools.insert(dudi::ToolWindow::ClockSync, &syncForm);
+    const QHash<dudi::ToolWindow, std::function<void()>> tools{
+        {dudi::ToolWindow::AllianceFundParser, [&fundForm] { fundForm.open(); }},
+        {dudi::ToolWindow::APCalculator, [&apForm] { apForm.open(); }},
+        {dudi::ToolWindow::CloakingCalculator, [&cloakForm] { cloakForm.open(); }},
+        {dudi::ToolWindow::OverskillCalculator, [&overskillForm] { overskillForm.open(); }},
+        {dudi::ToolWindow::ClockSync, [&syncForm] { syncForm.open(); }},
+    };
     QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
-        if (QWidget* window = tools.value(tool))
-            dudi::showAndBringForward(window);
+        if (const auto open = tools.value(tool))
+            open();
     });
 
     // A second start brings the bar back as a click on its tray icon does.
