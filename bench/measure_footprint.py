@@ -10,7 +10,7 @@ openbox, a private session bus; see tests/e2e/xsession.py), runs interleaved, me
                    closed again with Alt+F4, and its memory is read three seconds later; the
                    bare label is read at rest under the same bridge.
 
-Usage: measure_footprint.py [-n RUNS] DUDIRARIDAV BARE_LABEL A11Y_LISTENER
+Usage: measure_footprint.py [-n RUNS] [--rest-only] DUDIRARIDAV BARE_LABEL A11Y_LISTENER
 (A11Y_LISTENER: build/bin/a11y_listener, built with the end-to-end tests.)
 """
 
@@ -155,6 +155,8 @@ def median(runs, key):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("-n", "--runs", type=int, default=5)
+    parser.add_argument("--rest-only", action="store_true",
+                        help="leave out the pass that opens every window")
     parser.add_argument("dudiraridav")
     parser.add_argument("bare_label")
     parser.add_argument("a11y_listener")
@@ -165,8 +167,11 @@ def main():
     for _ in range(args.runs):
         rest["bar"].append(measure(args.dudiraridav, BAR_TITLE, settings=True))
         rest["label"].append(measure(args.bare_label, "^bare_label$"))
-        used["bar"].append(measure(args.dudiraridav, BAR_TITLE, True, args.a11y_listener, True))
-        used["label"].append(measure(args.bare_label, "^bare_label$", False, args.a11y_listener))
+        if not args.rest_only:
+            used["bar"].append(measure(args.dudiraridav, BAR_TITLE, True, args.a11y_listener,
+                                       True))
+            used["label"].append(measure(args.bare_label, "^bare_label$", False,
+                                         args.a11y_listener))
 
     print(f"{'':28}{'bar':>10}{'label':>10}{'ratio':>8}")
 
@@ -177,8 +182,9 @@ def main():
     row("start-up CPU", rest, "startup", "ms")
     row("peak RSS at rest", rest, "hwm", "MiB")
     row("RSS at rest", rest, "rss", "MiB")
-    row("peak RSS, windows used", used, "hwm", "MiB")
-    row("RSS after windows closed", used, "rss", "MiB")
+    if not args.rest_only:
+        row("peak RSS, windows used", used, "hwm", "MiB")
+        row("RSS after windows closed", used, "rss", "MiB")
     bar_libs, label_libs = rest["bar"][0]["libs"], rest["label"][0]["libs"]
     print(f"libraries mapped at rest: bar {len(bar_libs)}, label {len(label_libs)}")
     print("  the bar's beyond the label's: " +
@@ -186,9 +192,10 @@ def main():
     network = [f for f in bar_libs if re.search(r"Qt6Network|dudi_fetch|krb5|gssapi|proxy", f)]
     plugins = [os.path.basename(f) for f in bar_libs if "/plugins/" in f]
     print(f"  network libraries: {network or 'none'}; plug-ins: {' '.join(plugins)}")
-    after = used["bar"][0]["libs"]
-    print("libraries mapped after every window: bar " + str(len(after)) + "; beyond rest: " +
-          " ".join(os.path.basename(f) for f in after if f not in bar_libs))
+    if not args.rest_only:
+        after = used["bar"][0]["libs"]
+        print("libraries mapped after every window: bar " + str(len(after)) + "; beyond rest: " +
+              " ".join(os.path.basename(f) for f in after if f not in bar_libs))
     print(f"({args.runs} runs each, interleaved, medians)")
 
 

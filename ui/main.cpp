@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "platform/AlertSound.h"
@@ -103,6 +104,10 @@ int main(int argc, char* argv[]) {
                 QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
             });
     });
+
+    // The bar's menus are seldom open too.
+    for (QWidget* menu : bar.findChildren<QMenu*>())
+        dudi::releaseBuffersWhenHidden({menu});
 
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &bar, [&options] { options.open(); });
     // The tool windows, each opened from its Tools menu entry.
