@@ -115,7 +115,7 @@ HttpReplyReader::State HttpReplyReader::takeStatusLine(std::string_view line) {
             return fail(State::Malformed);
         m_status = m_status * 10 + (c - '0');
     }
-    if (line.size() > kVersion.size() + 5 && line[kVersion.size() + 5] != ' ')
+    if (m_status < 100 || (line.size() > kVersion.size() + 5 && line[kVersion.size() + 5] != ' '))
         return fail(State::Malformed);
     m_location.clear();
     m_chunked = false;
