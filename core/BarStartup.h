@@ -15,42 +15,16 @@
 #include "core/ClockSettings.h"
 #include "core/DebugLog.h"
 #include "core/LocaleFacts.h"
+#include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "core/TimeBase.h"
+#include "ports/BarWindowPort.h"
 
 namespace dudi {
 
 /// The text of the message box the bar shows after a failed save.
 inline constexpr const char* kRegistryWriteErrorText =
     "An Error has occured writing to the Registry!";
-
-/// What the start-up and close sequences need of the clock bar; the bar implements it.
-class BarWindowPort {
-public:
-    BarWindowPort() = default;
-    BarWindowPort(const BarWindowPort&) = delete;
-    BarWindowPort& operator=(const BarWindowPort&) = delete;
-    virtual ~BarWindowPort() = default;
-
-    virtual int left() const = 0;
-    virtual int top() const = 0;
-    /// Moves the bar to a stored position (never negative). This is the only way a stored
-    /// position reaches the window, so the bar can refuse one that lies on no screen.
-    virtual void placeAt(int left, int top) = 0;
-    /// Whether the bar is borderless (bar mode) rather than framed (window mode).
-    virtual bool inBarMode() const = 0;
-    /// The switch between window mode and bar mode.
-    virtual void akttimeClick() = 0;
-    /// Shows, places and colours the panels from the settings and sets the on-top flag.
-    virtual void arrange_bar() = 0;
-    /// Clears the bar's always-on-top flag, so the start-up mode switch is not refused.
-    virtual void clearOnTopFlag() = 0;
-    virtual void makeTopmost() = 0;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string& caption) = 0;
-    /// Arms all four tick alerts again.
-    virtual void clearAlertStates() = 0;
-};
 
 struct OsVersion {
     int major = 0;
@@ -106,20 +80,13 @@ enum class SaveOutcome { Saved, Failed };
 /// (west of Greenwich) is written with "-" in front, as the bias itself.
 std::string gmtOffsetText(const LocaleFacts& locale, int biasMinutes);
 
-/// x as exactly eight upper-case hexadecimal digits (two's complement for negatives).
-std::string hex8(std::uint32_t x);
-
-/// A flag as the settings dump writes it: "-1" when true, "0" when false.
-std::string flagText(bool flag);
-
-/// Writes every setting, the bar's position and its mode; the store is left open.
-void writeSettings(SettingsStore& store, const BarWindowPort& bar, const TClockSettings& settings);
-
 /// The load at creation, the position at the first show and the save at close. The debug
 /// log must record lines only while settings.debg_mode is on.
 class BarStartup {
 public:
-    BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log);
+    /// The schema names the stored settings; tests hand in one with rows of their own.
+    BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log,
+               SettingsSchema schema = kSettingsSchema);
 
     /// Empties the log, logs the system facts, sets the defaults, loads the stored settings,
     /// arranges the bar and logs the settings.
@@ -140,7 +107,7 @@ public:
         m_saveError.reset();
         try {
             auto session = openSession();
-            writeSettings(*session, m_bar, m_settings);
+            writeSettings(*session, m_bar, m_settings, m_schema);
             session->closeKey();
             session->commit();
             return SaveOutcome::Saved;
@@ -160,12 +127,12 @@ public:
 
 private:
     void logSystemFacts(const SystemFacts& facts, const LocaleFacts& locale);
-    void loadRegistry(SettingsStore& store);
     void logSettings();
 
     BarWindowPort& m_bar;
     TClockSettings& m_settings;
     DebugLog& m_log;
+    SettingsSchema m_schema;
     bool m_firstShowPending = false;
     std::optional<std::string> m_loadError;
     std::optional<std::string> m_saveError;

@@ -141,11 +141,14 @@ private:
 };
 
 struct Harness {
+    explicit Harness(SettingsSchema rows = kSettingsSchema) : schema(rows) {}
+
     RegistryModel model;
     TClockSettings settings;
     FakeBar bar{settings};
     DebugLog log{[] { return std::string("T"); }, [this] { return settings.debg_mode; }};
-    BarStartup startup{bar, settings, log};
+    SettingsSchema schema;
+    BarStartup startup{bar, settings, log, schema};
     FakeFacts facts;
     LocaleFacts locale;
     int storesOpened = 0;
@@ -780,6 +783,88 @@ TEST(BarStartupClose, HandDeletedKeyReappearsAndOtherValuesStay) {
     EXPECT_EQ(h.model.integer(key("colors"), "green"), 1);
     EXPECT_EQ(h.model.integer(key("colors"), "custom"), 99);
     EXPECT_EQ(h.model.text(key("extra"), "note"), "kept");
+}
+
+// A setting added as one row is saved in its place, loaded after the others and logged last,
+// with no other change. It reuses clock_alpha_val's member, so the load shows the row's value
+// winning over the alpha group's.
+TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
+    std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
+    rows.push_back({"trial", "trial_value", "trial", &TClockSettings::clock_alpha_val,
+                    StoredKind::Integer, ReadRule::IfPresent, 22, 19, Edited::No});
+    ASSERT_EQ(schemaFault(rows), "");
+
+    Harness first(rows);
+    first.create();
+    first.settings.clock_alpha_val = 77;
+    ASSERT_EQ(first.close(), SaveOutcome::Saved);
+    EXPECT_EQ(first.model.integer(key("trial"), "trial_value"), 77);
+    EXPECT_EQ(first.model.keys().size(), 13u);
+
+    Harness second(rows);
+    second.model.setInteger(key("alpha"), "clock_alpha_val", 10);
+    second.model.setInteger(key("trial"), "trial_value", 12);
+    second.create();
+    EXPECT_EQ(second.settings.clock_alpha_val, 12);
+    const std::vector<std::string> dump = second.linesAt("Settings.info:");
+    ASSERT_EQ(dump.size(), 19u);
+    EXPECT_EQ(dump[16], "clock_alpha_val: 12");
+    EXPECT_EQ(dump.back(), "trial: 12");
+
+    Harness without;
+    without.model = second.model;
+    without.create();
+    EXPECT_EQ(without.settings.clock_alpha_val, 10) << "the stock schema ignores the new key";
+}
+
+// What a row may not do: each fault is caught before the table is used.
+TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
+    const struct {
+        const char* name;
+        SettingRow row;
+        std::string_view fault;
+    } cases[] = {
+        {"flag member stored as text",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 22, 0,
+          Edited::No},
+         "a kind does not suit its member"},
+        {"load rank taken",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 5, 0,
+          Edited::No},
+         "a rank is used twice"},
+        {"log rank taken",
+         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 22, 1,
+          Edited::No},
+         "a rank is used twice"},
+        {"logged without a label",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 22, 19,
+          Edited::No},
+         "a rank is out of range or a logged row has no label"},
+        {"colors group split by the load",
+         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 22, 0,
+          Edited::No},
+         "a group's rows are not loaded together"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
+        rows.push_back(c.row);
+        EXPECT_EQ(schemaFault(rows), c.fault) << c.name;
+    }
+}
+
+// The options dialog's Apply reaches exactly the rows marked as its own.
+TEST(SettingsSchemaRow, ApplyCopiesOnlyTheDialogsSettings) {
+    Harness changed;
+    changeEverySetting(changed);
+    TClockSettings to;
+    copyEditedSettings(changed.settings, to);
+    EXPECT_EQ(to.dstoffset, changed.settings.dstoffset);
+    EXPECT_EQ(to.black, changed.settings.black);
+    EXPECT_EQ(to.popup_alpha_val, changed.settings.popup_alpha_val);
+    EXPECT_EQ(to.debg_mode, changed.settings.debg_mode);
+    const TClockSettings defaults;
+    EXPECT_EQ(to.clock_alpha_en, defaults.clock_alpha_en);
+    EXPECT_EQ(to.clock_alpha_val, defaults.clock_alpha_val);
 }
 
 } // namespace
