@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kCreate = "form1.create";
 constexpr std::string_view kShow = "form1.show";
+constexpr std::string_view kClose = "form1.close";
 constexpr std::string_view kSystemInfo = "System.info:";
 constexpr std::string_view kSettingsInfo = "Settings.info:";
 constexpr std::string_view kRegistryPrefix = "ERROR: in registry block: ";
@@ -163,7 +164,7 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
     StoredPosition position(m_bar);
     m_loadError.reset();
     try {
-        const std::shared_ptr<SettingsStore> store = openStore();
+        const std::shared_ptr<StoreSession> store = openStore(m_log, kCreate);
         loadRows(*store, loadOrder(m_schema), position, m_settings);
         store->closeKey();
     } catch (const std::exception& e) {
@@ -212,6 +213,21 @@ void BarStartup::logSettings() {
         "ERROR: writing settings to debug: ");
 }
 
+SaveOutcome BarStartup::formClose(const StoreOpener& openStore) {
+    m_saveError.reset();
+    try {
+        const std::shared_ptr<StoreSession> session = openStore(m_log, kClose);
+        writeSettings(*session, m_bar, m_settings, m_schema);
+        session->closeKey();
+        session->commit();
+        return SaveOutcome::Saved;
+    } catch (const std::exception& e) {
+        m_log.debuglog(kClose, errorMessage("ERROR: ", e));
+        m_saveError = e.what();
+        return SaveOutcome::Failed;
+    }
+}
+
 void BarStartup::formShow(const StoreOpener& openStore) {
     m_log.debuglog(kShow, "Show Started");
     if (m_firstShowPending) {
@@ -221,7 +237,7 @@ void BarStartup::formShow(const StoreOpener& openStore) {
         guarded(
             m_log, kShow,
             [&] {
-                const std::shared_ptr<SettingsStore> store = openStore();
+                const std::shared_ptr<StoreSession> store = openStore(m_log, kShow);
                 std::vector<const SettingRow*> rows = loadOrder(m_schema);
                 std::erase_if(rows, [](const SettingRow* row) { return !isPosition(*row); });
                 loadRows(*store, rows, position, m_settings);

@@ -2,23 +2,23 @@
 // The clock bar's start and end: loading the stored settings when the bar is created, placing
 // it once more when it is first shown, and saving every setting when it is closed.
 
-#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "core/AppError.h"
 #include "core/ClockSettings.h"
 #include "core/DebugLog.h"
 #include "core/LocaleFacts.h"
 #include "core/SettingsSchema.h"
-#include "core/SettingsStore.h"
 #include "core/TimeBase.h"
 #include "ports/BarWindowPort.h"
+#include "ports/SettingsStore.h"
+#include "ports/StoreSession.h"
+#include "ports/SystemFacts.h"
 
 namespace dudi {
 
@@ -26,53 +26,12 @@ namespace dudi {
 inline constexpr const char* kRegistryWriteErrorText =
     "An Error has occured writing to the Registry!";
 
-struct OsVersion {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    /// The service-pack text, or whatever the system offers in its place; may be empty.
-    std::string csdVersion;
-};
-
-struct CivilDate {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-};
-
 /// The calendar date of a local instant.
 CivilDate localDate(LocalMs local);
 
 /// Major, minor and build number of a version text such as "6.1.0-18-amd64" or "10.0.19045";
 /// parts that are missing or not numbers are 0.
 OsVersion parseOsVersion(std::string_view version, std::string csdVersion);
-
-/// The facts about the system that the start-up log reports. Each query may raise an AppError.
-class SystemFacts {
-public:
-    SystemFacts() = default;
-    SystemFacts(const SystemFacts&) = delete;
-    SystemFacts& operator=(const SystemFacts&) = delete;
-    virtual ~SystemFacts() = default;
-
-    /// Minutes to add to local time to get UTC, daylight saving included.
-    virtual int zoneBiasMinutes() const = 0;
-    virtual OsVersion osVersion() const = 0;
-    /// Today's local date.
-    virtual CivilDate today() const = 0;
-};
-
-/// Opens the settings store for one sequence. It is called inside the sequence's guarded
-/// block, so a store that cannot be opened is logged like a store that cannot be read.
-using StoreOpener = std::function<std::shared_ptr<SettingsStore>()>;
-
-/// A store for one save: the eight operations, and commit() making the writes durable
-/// (raising StoreError when they cannot be kept).
-template <class Session>
-concept CommittableStore = std::derived_from<std::remove_cvref_t<Session>, SettingsStore> &&
-    requires(std::remove_cvref_t<Session>& s) {
-    s.commit();
-};
 
 enum class SaveOutcome { Saved, Failed };
 
@@ -99,24 +58,7 @@ public:
 
     /// Saves every setting and commits. Failed means the save broke off (the error went to
     /// the log if it is on) and the bar must show kRegistryWriteErrorText before it closes.
-    template <class OpenSession>
-    requires requires(OpenSession& open) {
-        { *open() } -> CommittableStore;
-    }
-    SaveOutcome formClose(OpenSession&& openSession) {
-        m_saveError.reset();
-        try {
-            auto session = openSession();
-            writeSettings(*session, m_bar, m_settings, m_schema);
-            session->closeKey();
-            session->commit();
-            return SaveOutcome::Saved;
-        } catch (const std::exception& e) {
-            m_log.debuglog("form1.close", errorMessage("ERROR: ", e));
-            m_saveError = e.what();
-            return SaveOutcome::Failed;
-        }
-    }
+    SaveOutcome formClose(const StoreOpener& openStore);
 
     bool firstShowPending() const { return m_firstShowPending; }
     /// Why the load at creation stopped before its end, when it did: the settings from there

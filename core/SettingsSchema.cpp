@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/AppError.h"
-#include "core/SettingsStore.h"
 #include "ports/BarWindowPort.h"
+#include "ports/SettingsStore.h"
 
 namespace dudi {
 namespace {

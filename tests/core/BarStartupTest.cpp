@@ -12,6 +12,7 @@
 #include "core/BarLayout.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
+#include "tests/support/MemorySession.h"
 
 namespace dudi {
 namespace {
@@ -101,7 +102,7 @@ public:
 };
 
 // A save session over a model that can be told to fail at its n-th write or at commit.
-class FaultySession final : public SettingsStore {
+class FaultySession final : public StoreSession {
 public:
     FaultySession(RegistryModel& model, int failAtWrite, bool failCommit, bool& committed)
         : m_inner(model), m_failAtWrite(failAtWrite), m_failCommit(failCommit),
@@ -121,7 +122,7 @@ public:
         m_inner.writeString(n, v);
     }
     void closeKey() override { m_inner.closeKey(); }
-    void commit() {
+    void commit() override {
         if (m_failCommit)
             throw StoreError("rename failed");
         m_committed = true;
@@ -151,19 +152,20 @@ struct Harness {
     BarStartup startup{bar, settings, log, schema};
     FakeFacts facts;
     LocaleFacts locale;
+    fakes::StoreScript script;
     int storesOpened = 0;
 
     StoreOpener opener() {
-        return [this] {
+        return [this](Logger&, std::string_view) {
             ++storesOpened;
-            return std::make_unique<MemoryStore>(model);
+            return std::make_unique<fakes::MemorySession>(model, script);
         };
     }
     void create() { startup.formCreate(opener(), facts, locale); }
     void show() { startup.formShow(opener()); }
     SaveOutcome close(int failAtWrite = 0, bool failCommit = false) {
         committed = false;
-        return startup.formClose([&] {
+        return startup.formClose([&](Logger&, std::string_view) {
             return std::make_unique<FaultySession>(model, failAtWrite, failCommit, committed);
         });
     }
@@ -472,8 +474,11 @@ TEST(BarStartupCreate, FailingZoneQueryCountsAsGmt) {
 
 TEST(BarStartupCreate, StoreThatCannotBeOpenedKeepsTheDefaults) {
     Harness h;
-    h.startup.formCreate([]() -> std::unique_ptr<SettingsStore> { throw StoreError("locked"); },
-                         h.facts, h.locale);
+    h.startup.formCreate(
+        [](Logger&, std::string_view) -> std::shared_ptr<StoreSession> {
+            throw StoreError("locked");
+        },
+        h.facts, h.locale);
 
     EXPECT_THAT(h.errorsAt("form1.create"),
                 ElementsAre("ERROR: in registry block: StoreError | locked"));
@@ -764,8 +769,10 @@ TEST(BarStartupClose, FailedCommitOrOpenAsksForTheBoxEvenWithTheLogOff) {
         h.create();
         h.settings.debg_mode = false;
         const auto lines = h.log.lines().size();
-        const SaveOutcome outcome = h.startup.formClose(
-            []() -> std::unique_ptr<FaultySession> { throw StoreError("read-only"); });
+        const SaveOutcome outcome =
+            h.startup.formClose([](Logger&, std::string_view) -> std::shared_ptr<StoreSession> {
+                throw StoreError("read-only");
+            });
         EXPECT_EQ(outcome, SaveOutcome::Failed);
         EXPECT_EQ(h.log.lines().size(), lines);
     }
