@@ -2,9 +2,8 @@
 // Every stored setting, declared once: where it is stored, how it is read back, how the start-up
 // log shows it and whether the options dialog edits it. Save, load, log and Apply walk this table.
 //
-// To add a setting: give TClockSettings a member and kSettingsSchema one row (rows are in stored
-// order; take the next load rank, and the next log rank or 0); an options control maps it in
-// OptionsModel.
+// To add a setting: give TClockSettings a member and kSettingsSchema one row, in stored order,
+// with the next load rank and the next log rank (0: not logged); a dialog control maps it.
 
 #include <array>
 #include <cstdint>
