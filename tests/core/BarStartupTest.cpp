@@ -12,6 +12,7 @@
 #include "core/BarLayout.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/MemorySession.h"
 
 namespace dudi {
@@ -80,27 +81,6 @@ private:
     const TClockSettings& m_settings;
 };
 
-class FakeFacts final : public SystemFacts {
-public:
-    int zoneBiasMinutes() const override {
-        if (zoneFails)
-            throw PlatformError("no zone");
-        return bias;
-    }
-    OsVersion osVersion() const override {
-        if (versionFails)
-            throw PlatformError("no version");
-        return os;
-    }
-    CivilDate today() const override { return date; }
-
-    int bias = -60;
-    OsVersion os{6, 1, 0, "Debian GNU/Linux 12 (bookworm)"};
-    CivilDate date{2026, 12, 12};
-    bool zoneFails = false;
-    bool versionFails = false;
-};
-
 // A save session over a model that can be told to fail at its n-th write or at commit.
 class FaultySession final : public StoreSession {
 public:
@@ -142,7 +122,11 @@ private:
 };
 
 struct Harness {
-    explicit Harness(SettingsSchema rows = kSettingsSchema) : schema(rows) {}
+    explicit Harness(SettingsSchema rows = kSettingsSchema) : schema(rows) {
+        // The facts the start-up log lines below were written for.
+        facts.bias = -60;
+        facts.os = {6, 1, 0, "Debian GNU/Linux 12 (bookworm)"};
+    }
 
     RegistryModel model;
     TClockSettings settings;
@@ -150,7 +134,7 @@ struct Harness {
     DebugLog log{[] { return std::string("T"); }, [this] { return settings.debg_mode; }};
     SettingsSchema schema;
     BarStartup startup{bar, settings, log, schema};
-    FakeFacts facts;
+    fakes::FakeSystemFacts facts;
     LocaleFacts locale;
     fakes::StoreScript script;
     int storesOpened = 0;

@@ -51,9 +51,22 @@ public:
 class FakeSystemFacts final : public SystemFacts {
 public:
     int bias = 0;
-    int zoneBiasMinutes() const override { return bias; }
-    OsVersion osVersion() const override { return {6, 1, 0, "Test System"}; }
-    CivilDate today() const override { return {2026, 12, 12}; }
+    OsVersion os{6, 1, 0, "Test System"};
+    CivilDate date{2026, 12, 12};
+    bool zoneFails = false;
+    bool versionFails = false;
+
+    int zoneBiasMinutes() const override {
+        if (zoneFails)
+            throw PlatformError("no zone");
+        return bias;
+    }
+    OsVersion osVersion() const override {
+        if (versionFails)
+            throw PlatformError("no version");
+        return os;
+    }
+    CivilDate today() const override { return date; }
 };
 
 /// Local ms on 2026-12-12 at the given time of day.

@@ -11,6 +11,7 @@
 
 #include "core/Alerts.h"
 #include "tests/support/BarRig.h"
+#include "tests/support/RecordingPopup.h"
 #include "ui/BarFont.h"
 #include "ui/BarTray.h"
 #include "ui/Unit1.h"
@@ -43,18 +44,6 @@ QAction* entry(const QMenu* menu, const QString& text) {
             return a;
     return nullptr;
 }
-
-class RecordingPopup final : public PopupShower {
-public:
-    struct Shown {
-        std::string text;
-        int index;
-    };
-    std::vector<Shown> shown;
-    void popup_show(int, int, const std::string& text, int index, int, bool) override {
-        shown.push_back({text, index});
-    }
-};
 
 } // namespace
 
@@ -552,15 +541,15 @@ private slots:
         m_bar->Timer1Timer();
         m_clock.advanceSeconds(1);
         m_bar->Timer1Timer();
-        QCOMPARE(popup.shown.size(), 1u);
-        QCOMPARE(popup.shown[0].text, std::string("Building Tick in:\n\r00:30:00"));
-        QCOMPARE(popup.shown[0].index, 0);
+        QCOMPARE(popup.calls.size(), 1u);
+        QCOMPARE(popup.calls[0].text, std::string("Building Tick in:\n\r00:30:00"));
+        QCOMPARE(popup.calls[0].index, 0);
         QCOMPARE(m_bar->alertStates(), (std::array<std::int32_t, 4>{4, 0, 0, 0}));
 
         m_bar->settings().popups_what = 0x0FF0; // building off: its state stays as it was
         m_clock.local = localAt(13, 15, 0);
         m_bar->Timer1Timer();
-        QCOMPARE(popup.shown.size(), 1u);
+        QCOMPARE(popup.calls.size(), 1u);
         QCOMPARE(m_bar->alertStates()[0], 4);
     }
 
