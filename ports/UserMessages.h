@@ -10,22 +10,17 @@
 
 namespace dudi {
 
-template <class Tag>
-class TextCallback;
+template <class Tag> class TextCallback;
 
-template <class T>
-inline constexpr bool kIsTextCallback = false;
-template <class Tag>
-inline constexpr bool kIsTextCallback<TextCallback<Tag>> = true;
+template <class T> inline constexpr bool kIsTextCallback = false;
+template <class Tag> inline constexpr bool kIsTextCallback<TextCallback<Tag>> = true;
 
-template <class Tag>
-class TextCallback {
+template <class Tag> class TextCallback {
 public:
     /// Any callable taking the text, but never a callback of another kind.
     template <class F>
-    requires(!kIsTextCallback<std::remove_cvref_t<F>> &&
-             std::invocable<F&, const std::string&>)
-    TextCallback(F f) // NOLINT(google-explicit-constructor): named fields take lambdas
+    requires(!kIsTextCallback<std::remove_cvref_t<F>> && std::invocable<F&, const std::string&>)
+        TextCallback(F f) // not explicit: named fields are given lambdas
         : m_call(std::move(f)) {}
 
     void operator()(const std::string& text) const { m_call(text); }
