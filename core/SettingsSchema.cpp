@@ -31,6 +31,8 @@ std::int32_t barInteger(BarValue value, const BarWindowPort& bar) {
 }
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+// Spelt out for compilers that do not deduce an aggregate's arguments yet.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
 
