@@ -5,6 +5,12 @@
 function(dudi_layer_includes target)
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   cmake_path(SET source NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
+  if(CMAKE_HOST_WIN32)
+    # Links need extra rights on a Windows host; there the include check of the tests stands
+    # guard alone.
+    target_include_directories(${target} PUBLIC ${source})
+    return()
+  endif()
   file(MAKE_DIRECTORY ${root})
   foreach(folder IN LISTS ARGN)
     file(CREATE_LINK ${source}/${folder} ${root}/${folder} SYMBOLIC)
