@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/Logger.h"
+
 namespace dudi {
 
 /// Base of every error the program raises itself. Each carries a readable type name so that
@@ -47,13 +49,6 @@ std::string errorMessage(std::string_view prefix, const std::exception& e);
 /// readable texts; the standard library's others (std::bad_alloc and the like) carry only a
 /// class name, so they are said in words. The log keeps the class name (errorMessage).
 std::string errorText(const std::exception& e);
-
-/// Where log lines go: the bar's debug log in the program, a list in tests.
-class Logger {
-public:
-    virtual ~Logger() = default;
-    virtual void debuglog(std::string_view location, std::string_view message) noexcept = 0;
-};
 
 /// Runs one step; a caught error is logged under the location with the prefix and the step
 /// is abandoned, so the caller goes on with its next step. Returns whether the step completed.

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "core/AppError.h"
-#include "platform/Clock.h"
 #include "platform/ProgramModules.h"
+#include "ports/Clock.h"
 
 namespace dudi {
 

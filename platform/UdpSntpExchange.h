@@ -8,8 +8,8 @@
 #include <QString>
 #include <QTimer>
 
-#include "platform/SntpExchange.h"
 #include "platform/fetch/FetchModule.h"
+#include "ports/SntpExchange.h"
 
 namespace dudi {
 
