@@ -22,7 +22,7 @@ using dudi::HttpReplyReader;
 // Enough for a home page that moved once or twice; a loop ends here.
 constexpr int kMaxRedirects = 5;
 // What Qt may hold of the connection at a time before it is read.
-constexpr qint64 kReadBufferSize = 64 * 1024;
+constexpr qint64 kReadBufferSize = qint64{64} * 1024;
 
 /// A few words on each failure of the connection, for the version label.
 struct SocketFailure {

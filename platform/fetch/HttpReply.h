@@ -10,10 +10,10 @@ namespace dudi {
 
 struct HttpReplyLimits {
     /// The status line and every header line together (interim replies and trailers too).
-    std::size_t headerBytes = 32 * 1024;
+    std::size_t headerBytes = std::size_t{32} * 1024;
     std::size_t headerLines = 100;
     /// The most of the body that is kept; the reply is complete once it is reached.
-    std::size_t body = 64 * 1024;
+    std::size_t body = std::size_t{64} * 1024;
 };
 
 class HttpReplyReader {
