@@ -145,7 +145,14 @@ void TForm1::setCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
+QPoint TForm1::position() const {
+    // A position the window system could not report would overwrite the stored one with its
+    // own placement (or with 0,0), and the player's place would be lost on every desktop.
+    return m_services.placesWindows ? m_window.outerPosition() : m_placedAt;
+}
+
 void TForm1::placeAt(int left, int top) {
+    m_placedAt = QPoint(left, top);
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
     // Before the first layout the bar has no width yet; the narrowest bar stands in for it.
     const QSize bar(std::max(width(), layoutBar(0).clientWidth), kBarClientHeight);

@@ -56,6 +56,9 @@ struct BarServices {
     std::function<void(const std::string& text)> showNotice = dudi::showNotice;
     /// Reports a failure where nobody has to answer it (standard error).
     std::function<void(const std::string& text)> printError = dudi::printError;
+    /// Whether the window system honours the bar's placement and tells where it stands; where
+    /// it does not (native Wayland), the position kept is the one the settings gave.
+    bool placesWindows = true;
 };
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
@@ -108,8 +111,9 @@ protected:
 
 private:
     // What the start-up and close sequences need of the bar.
-    int left() const override { return m_window.outerPosition().x(); }
-    int top() const override { return m_window.outerPosition().y(); }
+    int left() const override { return position().x(); }
+    int top() const override { return position().y(); }
+    QPoint position() const;
     void placeAt(int left, int top) override;
     void clearOnTopFlag() override { m_onTopFlag = false; }
     void makeTopmost() override { m_window.setMode(m_window.barMode(), true); }
@@ -149,6 +153,8 @@ private:
     BarStartup m_startup;
     PopupShower* m_popup = nullptr;
     std::array<std::int32_t, 4> m_alertStates{};
+    // The last position handed to the bar; what it keeps where the window system cannot tell.
+    QPoint m_placedAt = kDesignedBarPosition;
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;
     bool m_endRequested = false;

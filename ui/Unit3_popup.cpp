@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/AlertSound.h"
 #include "platform/Pictures.h"
@@ -85,7 +86,10 @@ void TForm3::popup_show(int left, int top, const std::string& text, int index, i
     else
         bild->clear();
     applyTranslucency();
-    showKeepingFocus();
+    if (m_bar)
+        showOnBar();
+    else
+        showKeepingFocus();
     // A pop-up raised while another still counts keeps the running half-second rhythm.
     if (!popuptimer->isActive())
         popuptimer->start();
@@ -94,6 +98,26 @@ void TForm3::popup_show(int left, int top, const std::string& text, int index, i
 void TForm3::applyTranslucency() {
     const int alpha = m_settings.Popup_alpha_en ? (m_settings.popup_alpha_val & 0xFF) : 255;
     setWindowOpacity(alpha / 255.0);
+}
+
+void TForm3::attachToBar(QWidget* bar) {
+    m_bar = bar;
+    // A tool tip with a transient parent becomes a pop-up surface of that parent; those
+    // never get the keyboard.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+}
+
+void TForm3::showOnBar() {
+    if (!m_bar->isVisible()) {
+        if (!m_toldNoBar)
+            m_log.debuglog("form3.popup", "No pop-up window while the bar is hidden: this "
+                                          "desktop places windows itself");
+        m_toldNoBar = true;
+        return;
+    }
+    create();
+    windowHandle()->setTransientParent(m_bar->windowHandle());
+    show();
 }
 
 void TForm3::showKeepingFocus() {

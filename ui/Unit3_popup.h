@@ -38,6 +38,12 @@ public:
 
     const PopupCountdown& countdown() const { return m_countdown; }
 
+    /// Where the window system places windows itself (native Wayland), the pop-up cannot stand
+    /// on its own without taking the keyboard: it then shows as a pop-up surface of the bar,
+    /// which never takes the focus, and only while the bar is on screen. Without the bar the
+    /// alert still counts and sounds, and the first such alert is logged.
+    void attachToBar(QWidget* bar);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +51,7 @@ protected:
 private:
     void applyTranslucency();
     void showKeepingFocus();
+    void showOnBar();
     void giveFocusBack();
 
     AlertSound* m_sound;
@@ -54,6 +61,8 @@ private:
     // Where the keyboard was when the pop-up came up; it goes back there.
     QPointer<QWidget> m_activeBefore;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_bar;
+    bool m_toldNoBar = false;
 
     QFrame* Panel1 = nullptr;
     QLabel* bild = nullptr;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMessageBox>
 
+#include "core/DesktopPlatform.h"
 #include "platform/AlertSound.h"
 #include "platform/Autostart.h"
 #include "platform/Clock.h"
@@ -23,6 +24,7 @@
 #include "ui/BarTray.h"
 #include "ui/CommandLine.h"
 #include "ui/GuardedApplication.h"
+#include "ui/PlatformStart.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -39,7 +41,10 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
         return *status;
 
+    const bool platformChosen = dudi::choosePlatform(argc, argv);
     dudi::GuardedApplication app(argc, argv);
+    if (platformChosen)
+        dudi::forgetPlatformChoice();
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(dudi::programIcon(QStringLiteral(":/icons/app.png")));
     // Ties the windows to the installed desktop entry (its name and icon in task switchers).
@@ -66,13 +71,22 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                              QString::fromStdString(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
-    dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore, showError, locale,
-                      dudi::loadMenuLinks()});
+    dudi::BarServices barServices{*clock,
+                                  pages,
+                                  *tray,
+                                  *facts,
+                                  &dudi::openSettingsStore,
+                                  showError,
+                                  locale,
+                                  dudi::loadMenuLinks()};
+    const bool placesWindows =
+        dudi::platformPlacesWindows(QGuiApplication::platformName().toStdString());
+    barServices.placesWindows = placesWindows;
+    dudi::TForm1 bar(std::move(barServices));
     dudi::Tdebug_window debugWindow(bar.debugLog());
     dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
                           versions, *autostart, dudi::desktopColourChooser(), showError});
@@ -87,6 +101,8 @@ int main(int argc, char* argv[]) {
     });
 
     bar.setPopup(&popup);
+    if (!placesWindows)
+        popup.attachToBar(&bar);
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
                      [&options] { dudi::showAndBringForward(&options); });
     QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,

@@ -74,20 +74,25 @@ class ClockBarTest : public QObject {
     std::vector<std::string> m_errors;
     std::unique_ptr<TForm1> m_bar;
 
-    std::unique_ptr<TForm1> makeBar() {
-        return std::make_unique<TForm1>(
-            BarServices{m_clock, m_pages, m_tray, m_facts,
-                        [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_store);
-                        },
-                        [this](const std::string& text) {
-                            m_errors.push_back(text);
-                            if (m_onError)
-                                m_onError();
-                        },
-                        LocaleFacts{}, sampleLinks(),
-                        [this](const std::string& text) { m_notices.push_back(text); },
-                        [this](const std::string& text) { m_printed.push_back(text); }});
+    std::unique_ptr<TForm1> makeBar(bool placesWindows = true) {
+        BarServices services{m_clock,
+                             m_pages,
+                             m_tray,
+                             m_facts,
+                             [this](Logger&, std::string_view) {
+                                 return std::make_unique<MemorySession>(m_registry, m_store);
+                             },
+                             [this](const std::string& text) {
+                                 m_errors.push_back(text);
+                                 if (m_onError)
+                                     m_onError();
+                             },
+                             LocaleFacts{},
+                             sampleLinks(),
+                             [this](const std::string& text) { m_notices.push_back(text); },
+                             [this](const std::string& text) { m_printed.push_back(text); }};
+        services.placesWindows = placesWindows;
+        return std::make_unique<TForm1>(std::move(services));
     }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
@@ -438,6 +443,43 @@ private slots:
         m_bar = makeBar();
         m_bar->show();
         QCOMPARE(m_bar->pos(), shown);
+    }
+
+    void positionTheSystemCannotTellIsKeptAsStored_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QPoint>("saved");
+        QTest::addRow("on screen") << true << QPoint(300, 200) << QPoint(300, 200);
+        // Where no screen is now, the stored place may be on a monitor of another session.
+        QTest::addRow("on no screen") << true << QPoint(5000, 4000) << QPoint(5000, 4000);
+        QTest::addRow("nothing stored") << false << QPoint() << QPoint(208, 117);
+    }
+    void positionTheSystemCannotTellIsKeptAsStored() {
+        QFETCH(bool, stored);
+        QFETCH(QPoint, position);
+        QFETCH(QPoint, saved);
+        if (stored) {
+            m_registry.setInteger(key("left"), "left", position.x());
+            m_registry.setInteger(key("top"), "top", position.y());
+        }
+        m_bar = makeBar(false);
+        m_bar->show();
+        // Where the compositor put the bar, and what the platform reads back: its corner.
+        m_bar->move(0, 0);
+        m_bar->close();
+        QCOMPARE(m_registry.integer(key("left"), "left"), saved.x());
+        QCOMPARE(m_registry.integer(key("top"), "top"), saved.y());
+    }
+
+    void positionTheSystemTellsIsSaved() {
+        m_registry.setInteger(key("left"), "left", 300);
+        m_registry.setInteger(key("top"), "top", 200);
+        m_bar = makeBar(true);
+        m_bar->show();
+        m_bar->move(40, 60); // the player dragged the bar
+        m_bar->close();
+        QCOMPARE(m_registry.integer(key("left"), "left"), 40);
+        QCOMPARE(m_registry.integer(key("top"), "top"), 60);
     }
 
     void closingSavesEverySetting() {
