@@ -28,9 +28,11 @@ QString shownText(const std::string& text) {
 
 } // namespace
 
+// The window manager does not manage the pop-up: some (sway under Xwayland) give every window
+// they manage the keyboard when it maps, whatever its hints say.
 TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+                          Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint),
       m_sound(sound), m_log(log), m_settings(settings) {
     setObjectName(QStringLiteral("Form3_popup"));
     setWindowTitle(QStringLiteral("Form3_popup"));

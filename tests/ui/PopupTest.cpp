@@ -80,6 +80,7 @@ private slots:
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::BypassWindowManagerHint));
         QCOMPARE(form->windowType(), Qt::Tool);
         QVERIFY(form->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(form->isHidden());
