@@ -1,5 +1,7 @@
 #include "ui/Unit3_popup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +28,14 @@ QString shownText(const std::string& text) {
     return shown;
 }
 
+// The pop-up is an alert to assistive technology: screen readers speak an alert as it shows,
+// and the show is the one event every platform's bridge passes on.
+QAccessibleInterface* popupAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("dudi::TForm3") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+}
+
 } // namespace
 
 // The window manager does not manage the pop-up: some (sway under Xwayland) give every window
@@ -34,6 +44,11 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint),
       m_sound(sound), m_log(log), m_settings(settings) {
+    static const bool alertRole = [] {
+        QAccessible::installFactory(popupAccessible);
+        return true;
+    }();
+    Q_UNUSED(alertRole);
     setObjectName(QStringLiteral("Form3_popup"));
     setWindowTitle(QStringLiteral("Form3_popup"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -80,8 +95,9 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
 void TForm3::popup_show(int left, int top, const std::string& text, int index, int steps,
                         bool withSound) {
     move(left, top);
-    m_countdown.start(steps, withSound);
     popup_msg->setText(shownText(text));
+    // What a screen reader says for the alert: the text, not the window's inner name.
+    setAccessibleName(shownText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (index >= 0 && index < kAlertKinds)
         bild->setPixmap(bildeR_list[static_cast<std::size_t>(index)].pixmap(
             bild->size(), bild->devicePixelRatioF()));
@@ -92,9 +108,28 @@ void TForm3::popup_show(int left, int top, const std::string& text, int index, i
         showOnBar();
     else
         showKeepingFocus();
+    announce();
+    startCounting(steps, withSound);
+}
+
+void TForm3::countWithoutWindow(int steps, bool withSound) {
+    startCounting(steps, withSound);
+}
+
+void TForm3::startCounting(int steps, bool withSound) {
+    m_countdown.start(steps, withSound);
     // A pop-up raised while another still counts keeps the running half-second rhythm.
     if (!popuptimer->isActive())
         popuptimer->start();
+}
+
+void TForm3::announce() {
+    // Where the bridge passes alert events on, a screen reader speaks it even when the pop-up
+    // was already showing.
+    if (!isVisible())
+        return;
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TForm3::applyTranslucency() {

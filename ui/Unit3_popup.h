@@ -33,6 +33,9 @@ public:
 
     void popup_show(int left, int top, const std::string& text, int index, int steps,
                     bool withSound) override;
+    /// Runs the display time and the sound schedule of an alert shown elsewhere (a desktop
+    /// notification) without the window.
+    void countWithoutWindow(int steps, bool withSound);
     void popuptimerTimer();
     void popup_msgClick();
 
@@ -52,6 +55,8 @@ private:
     void applyTranslucency();
     void showKeepingFocus();
     void showOnBar();
+    void startCounting(int steps, bool withSound);
+    void announce();
     void giveFocusBack();
 
     AlertSound* m_sound;

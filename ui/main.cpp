@@ -9,6 +9,7 @@
 #include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/PageOpener.h"
 #include "platform/Pictures.h"
@@ -21,6 +22,7 @@
 #include "platform/TrayService.h"
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
+#include "ui/AlertPresenter.h"
 #include "ui/BarTray.h"
 #include "ui/CommandLine.h"
 #include "ui/GuardedApplication.h"
@@ -100,7 +102,10 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
     });
 
-    bar.setPopup(&popup);
+    const std::unique_ptr<dudi::DesktopNotifier> notifier = dudi::makeDesktopNotifier();
+    dudi::AlertPresenter alerts(popup, notifier.get(), bar.settings(), placesWindows,
+                                bar.debugLog());
+    bar.setPopup(&alerts);
     if (!placesWindows)
         popup.attachToBar(&bar);
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,

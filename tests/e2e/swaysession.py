@@ -137,6 +137,18 @@ class SwaySession:
                 os.close(write_end)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_notification_service(self):
+        """python3-dbusmock's notification daemon on the session bus; returns the path of
+        the log where it records every call."""
+        log = os.path.join(self.home, "notifications.log")
+        self._spawn(self._as_user(["/usr/bin/python3", "-m", "dbusmock", "--template",
+                                   "notification_daemon", "-l", log]))
+        poll("the notification service", lambda: self.run_as_user(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.freedesktop.Notifications"], check=False).strip().endswith("true"))
+        return log
+
     # --- the program -----------------------------------------------------------------------
 
     def settings_path(self):
