@@ -3,6 +3,7 @@
 #include "platform/TrayService.h"
 
 #include <QIcon>
+#include <QMenu>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -78,6 +79,15 @@ public:
 
     bool isRegistered() const override { return m_icon.isVisible(); }
 
+    void setMenu(std::vector<TrayMenuEntry> entries) override {
+        m_menu.clear();
+        for (TrayMenuEntry& entry : entries)
+            QObject::connect(m_menu.addAction(QString::fromStdString(entry.text)),
+                             &QAction::triggered, &m_menu,
+                             [chosen = std::move(entry.chosen)] { chosen(); });
+        m_icon.setContextMenu(&m_menu);
+    }
+
 private:
     void show(const std::string& tip, TrayIcon icon) {
         if (icon != m_shown || m_icon.icon().isNull()) {
@@ -87,6 +97,8 @@ private:
         m_icon.setToolTip(toolTipText(tip));
     }
 
+    // The menu outlives the icon that shows it.
+    QMenu m_menu;
     QSystemTrayIcon m_icon;
     TrayIcon m_shown = TrayIcon::Application;
 };

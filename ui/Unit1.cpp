@@ -65,6 +65,11 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
+    m_services.tray.setMenu({
+        {"Show bar", [this] { m_tray->Taskbarevent(TrayClick::LeftButtonUp); }},
+        {"Options\u2026", [this] { emit optionsRequested(); }},
+        {"Quit", [this] { close(); }},
+    });
     std::shared_ptr<StoreSession> loaded;
     m_startup.formCreate(
         [&] {
@@ -84,6 +89,7 @@ TForm1::TForm1(BarServices services, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    m_services.tray.setMenu({});
     GuardedApplication::setLog(nullptr);
     m_services.pages.setFailureHandler({});
 }

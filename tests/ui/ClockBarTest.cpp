@@ -482,6 +482,33 @@ private slots:
         QCOMPARE(m_registry.integer(key("top"), "top"), 60);
     }
 
+    void trayMenuShowsOptionsAndQuits() {
+        QStringList texts;
+        for (const TrayMenuEntry& entry : m_tray.menu)
+            texts << QString::fromStdString(entry.text);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Show bar"), QStringLiteral("Options\u2026"),
+                                     QStringLiteral("Quit")}));
+
+        m_bar->show();
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        m_bar->tray().minimise(); // into the tray
+        QVERIFY(m_bar->isHidden());
+        m_tray.menu[0].chosen();
+        QVERIFY(m_bar->isVisible());
+
+        QSignalSpy options(m_bar.get(), &TForm1::optionsRequested);
+        m_tray.menu[1].chosen();
+        QCOMPARE(options.count(), 1);
+
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_tray.menu[2].chosen();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(m_registry.integer(key("left"), "left"), 208); // saved as the close button does
+        m_bar.reset();
+        QVERIFY(m_tray.menu.empty()); // nothing points at a bar that is gone
+    }
+
     void closingSavesEverySetting() {
         m_bar->settings().popuplevel = 3;
         m_bar->settings().play_sound = true;
@@ -655,7 +682,7 @@ private slots:
         // Hidden to the tray and brought back: a show.
         m_bar->settings().TNA_icon = true;
         m_bar->arrange_bar();
-        m_tray.click(TrayClick::RightButtonUp);
+        m_bar->tray().minimise();
         m_tray.click(TrayClick::LeftButtonUp);
         QVERIFY(m_bar->isVisible());
         QCOMPARE(shows(), 2);
