@@ -70,7 +70,10 @@ void Tsyncfrm::synchronised(const SyncReport& report) {
     Syncclockbtn->setEnabled(true);
     if (isActiveWindow())
         Syncclockbtn->setFocus(); // disabling it handed the focus on
-    setStatus(text(clockFateText(report.clock.fate, report.clock.detail)));
+    if (report.clock.fate == ClockFate::AutomaticSyncOn)
+        setStatus(text(keptBySystemText(report.clock.systemSynchronised, m_ntpclient.offsetUs())));
+    else
+        setStatus(text(clockFateText(report.clock.fate, report.clock.detail)));
     if (report.kind == ExchangeResult::Kind::Failed) {
         m_showError(QString::fromLatin1(kSyncErrorText));
         return;

@@ -133,7 +133,7 @@ private slots:
             << "Clock not set: no permission" << 1;
         QTest::addRow("automatic sync")
             << qint64(1'000) << accepted << int(ClockFate::AutomaticSyncOn) << "Off: 00:00:00.001"
-            << "Clock not set: automatic time sync is on" << 1;
+            << "Kept by the system (NTP); off by +0.001 s" << 1;
     }
     void outcomes() {
         QFETCH(qint64, offsetUs);
@@ -161,6 +161,17 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Clock not set: no permission"));
         QCOMPARE(offsetLine(), QStringLiteral("Off: 00:00:00.250"));
         QVERIFY(button()->isEnabled());
+    }
+
+    void aClockKeptByTheSystemIsNoError() {
+        ClockSetOutcome kept{ClockFate::AutomaticSyncOn, {}};
+        kept.systemSynchronised = false;
+        setter().outcome = kept;
+        clickAndAnswer(replyResult(-3'004'000));
+        QCOMPARE(status(), QStringLiteral("Kept by the system (NTP, not yet synchronised); off by "
+                                          "-3.004 s"));
+        QCOMPARE(offsetLine(), QStringLiteral("Off: - 00:00:03.004"));
+        QVERIFY(m_errors.isEmpty());
     }
 
     void noReplyShowsTheLastOffset() {
