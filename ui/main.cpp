@@ -106,6 +106,7 @@ int main(int argc, char* argv[]) {
     dudi::AlertPresenter alerts(popup, notifier.get(), bar.settings(), placesWindows,
                                 bar.debugLog());
     bar.setPopup(&alerts);
+    syncForm.offerCorrections(bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); });
     if (!placesWindows)
         popup.attachToBar(&bar);
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
