@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "core/AppError.h"
-#include "platform/DesktopNotifier.h"
+#include "ports/DesktopNotifier.h"
 #include "ui/Unit3_popup.h"
 
 namespace dudi {

@@ -9,6 +9,7 @@
 #include "core/AlertDisplay.h"
 #include "core/Alerts.h"
 #include "core/ClockSettings.h"
+#include "ports/PopupShower.h"
 
 namespace dudi {
 

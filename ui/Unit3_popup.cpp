@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/AlertSound.h"
 #include "platform/Pictures.h"
+#include "ports/AlertSound.h"
 
 namespace dudi {
 namespace {

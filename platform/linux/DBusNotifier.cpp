@@ -1,5 +1,7 @@
 #include "platform/linux/DBusNotifier.h"
 
+#include "platform/SystemServices.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,7 +1,7 @@
 #pragma once
 // Notifications through org.freedesktop.Notifications on the session bus.
 
-#include "platform/DesktopNotifier.h"
+#include "ports/DesktopNotifier.h"
 
 namespace dudi {
 

@@ -1,4 +1,4 @@
-#include "platform/DesktopNotifier.h"
+#include "platform/SystemServices.h"
 
 namespace dudi {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/AlertSound.h"
-#include "platform/DesktopNotifier.h"
+#include "ports/AlertSound.h"
+#include "ports/DesktopNotifier.h"
 #include "tests/support/RecordingLog.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Unit3_popup.h"

@@ -1,4 +1,4 @@
-#include "ui/PlatformStart.h"
+#include "app/PlatformStart.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/AlertDisplay.h"
@@ -27,8 +26,5 @@ public:
     virtual void notify(const AlertNotice& notice, std::uint32_t replaces, Shown shown,
                         Failed failed) = 0;
 };
-
-/// The desktop's notification service, or null where the system has none to offer.
-std::unique_ptr<DesktopNotifier> makeDesktopNotifier();
 
 } // namespace dudi

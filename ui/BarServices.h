@@ -1,0 +1,32 @@
+#pragma once
+// What the clock bar needs from the outside world: the composition root hands in the real
+// services, tests the fakes of tests/support. Built with named fields; none may be left out.
+
+#include "core/LocaleFacts.h"
+#include "core/MenuLinks.h"
+#include "ports/Clock.h"
+#include "ports/PageOpener.h"
+#include "ports/StoreSession.h"
+#include "ports/SystemFacts.h"
+#include "ports/TrayService.h"
+#include "ports/UserMessages.h"
+
+namespace dudi {
+
+struct BarServices {
+    Clock& clock;
+    PageOpener& pages;
+    TrayService& tray;
+    const SystemFacts& facts;
+    StoreOpener openStore;
+    LocaleFacts locale;
+    MenuLinksFile links;
+    ShowError showError;
+    ShowNotice showNotice;
+    PrintError printError;
+    /// Whether the window system honours the bar's placement and tells where it stands; where
+    /// it does not (native Wayland), the position kept is the one the settings gave.
+    bool placesWindows = true;
+};
+
+} // namespace dudi
