@@ -63,6 +63,12 @@ SETTINGS = """REGEDIT4
 [HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\debug]
 "debg_mode"=dword:00000000
 
+[HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\popup_display]
+"popup_display"=dword:00000000
+
+[HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\correction]
+"folded_offset"=dword:00000000
+
 """
 
 
