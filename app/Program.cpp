@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/DesktopPlatform.h"
 #include "platform/DesktopPageOpener.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/SingleInstance.h"
@@ -18,6 +19,7 @@
 #include "platform/TerminationRequests.h"
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
+#include "ui/AlertPresenter.h"
 #include "ui/BarHooks.h"
 #include "ui/BarTray.h"
 #include "ui/GuardedApplication.h"
@@ -52,6 +54,8 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     SntpClient ntpclient(ntpExchange, *clockSetter);
     VersionFetch versions;
     const LocaleFacts locale = systemLocaleFacts();
+    const std::unique_ptr<DesktopNotifier> notifier = makeDesktopNotifier();
+    const bool placesWindows = platformPlacesWindows(QGuiApplication::platformName().toStdString());
 
     // The bar first, so that it is the main window.
     TForm1 bar({.clock = *clock,
@@ -63,13 +67,17 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
                 .links = loadMenuLinks(),
                 .showError = showErrorBox,
                 .showNotice = showNotice,
-                .printError = printError});
+                .printError = printError,
+                .placesWindows = placesWindows});
     // Errors that escape an event handler, and pages no browser took, go to the bar.
     const BarHooks hooks(bar, pages);
 
     // The pop-up the bar shows at the ticks.
     TForm3 popup(&sonar, bar.debugLog(), bar.settings());
-    bar.setPopup(&popup);
+    if (!placesWindows)
+        popup.attachToBar(&bar);
+    AlertPresenter alerts(popup, notifier.get(), bar.settings(), placesWindows, bar.debugLog());
+    bar.setPopup(&alerts);
 
     // The others are made the first time they are opened and then live as long; the debug
     // window first, as the About box that opens it needs it.
@@ -98,9 +106,12 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     OnDemand<Toverskill_frm> overskillForm(
         [&] { return std::make_unique<Toverskill_frm>(locale); });
     OnDemand<Tsyncfrm> syncForm([&] {
-        return std::make_unique<Tsyncfrm>(ntpclient, locale, [&syncForm](const QString& text) {
-            QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
-        });
+        auto window =
+            std::make_unique<Tsyncfrm>(ntpclient, locale, [&syncForm](const QString& text) {
+                QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
+            });
+        window->offerCorrections(bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); });
+        return window;
     });
     // The bar's menus are seldom open too.
     for (QWidget* menu : bar.findChildren<QMenu*>())

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/CommandLine.h"
+#include "app/PlatformStart.h"
 #include "app/Program.h"
 #include "platform/Pictures.h"
 #include "platform/SingleInstance.h"
@@ -12,7 +13,10 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
         return *status;
 
+    const bool platformChosen = dudi::choosePlatform(argc, argv);
     dudi::GuardedApplication app(argc, argv);
+    if (platformChosen)
+        dudi::forgetPlatformChoice();
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(dudi::programIcon(QStringLiteral(":/icons/app.png")));
     // Ties the windows to the installed desktop entry (its name and icon in task switchers).

@@ -29,6 +29,11 @@ struct TClockSettings {
     bool clock_alpha_en = false;
     std::int32_t clock_alpha_val = 255;
     bool play_sound = false;
+    /// How alerts are shown (AlertDisplay): 0 as the desktop suits, 1 the own pop-up, 2 a
+    /// desktop notification, 3 both.
+    std::int32_t popup_display = 0;
+    /// The seconds of the correction that Clock Sync folded in for a clock it could not set.
+    std::int32_t folded_offset = 0;
 };
 
 /// Gives every member its default except negoff and debg_mode, which creation sets itself.

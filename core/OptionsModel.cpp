@@ -37,6 +37,9 @@ OptionsControls controlsFromSettings(const TClockSettings& settings) {
     c.translucentPopups = settings.Popup_alpha_en;
     c.alpha = clampToRange(settings.popup_alpha_val, kPopupAlphaRange);
     c.sound = settings.play_sound;
+    // A stored value the dialog does not offer shows as the desktop's own choice.
+    c.alertDisplay =
+        settings.popup_display >= 0 && settings.popup_display <= 3 ? settings.popup_display : 0;
     return c;
 }
 
@@ -74,6 +77,7 @@ void applyControls(const OptionsControls& c, TClockSettings& settings) {
     edited.Popup_alpha_en = c.translucentPopups;
     edited.popup_alpha_val = c.alpha;
     edited.play_sound = c.sound;
+    edited.popup_display = c.alertDisplay;
     // The schema says which settings the dialog owns; the others keep what the record holds.
     copyEditedSettings(edited, settings);
 }

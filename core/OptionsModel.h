@@ -44,6 +44,8 @@ struct OptionsControls {
     bool translucentPopups = false;
     int alpha = kPopupAlphaRange.min;
     bool sound = false;
+    /// How alerts are shown, as stored (AlertDisplay); 0 as the desktop suits.
+    std::int32_t alertDisplay = 0;
 };
 
 /// The nearest position a track bar of the range can hold.

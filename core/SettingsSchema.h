@@ -91,6 +91,8 @@ inline constexpr std::array kSettingsSchema{
     SettingRow{"TNA_icon",     "TNA_icon",        "TNA_icon",        &TClockSettings::TNA_icon,        StoredKind::Flag,    ReadRule::Required, 19,  1, Edited::ByOptions},
     SettingRow{"sound",        "play_sound",      "play_sound",      &TClockSettings::play_sound,      StoredKind::Flag,    ReadRule::Required, 20, 18, Edited::ByOptions},
     SettingRow{"debug",        "debg_mode",       "",                &TClockSettings::debg_mode,       StoredKind::Flag,    ReadRule::Required, 21,  0, Edited::ByOptions},
+    SettingRow{"popup_display", "popup_display",  "popup_display",   &TClockSettings::popup_display,   StoredKind::Integer, ReadRule::IfPresent, 22, 19, Edited::ByOptions},
+    SettingRow{"correction",   "folded_offset",   "folded_offset",   &TClockSettings::folded_offset,   StoredKind::Integer, ReadRule::IfPresent, 23, 20, Edited::No},
 };
 // clang-format on
 

@@ -16,7 +16,7 @@ constexpr std::array kFateTexts{
     std::pair{ClockFate::Setting, "Setting the clock\u2026"},
     std::pair{ClockFate::Set, "Clock set"},
     std::pair{ClockFate::NoPermission, "Clock not set: no permission"},
-    std::pair{ClockFate::AutomaticSyncOn, "Clock not set: automatic time sync is on"},
+    std::pair{ClockFate::AutomaticSyncOn, "Kept by the system (NTP)"},
     std::pair{ClockFate::ServerUnsynchronised, "Clock not set: server unsynchronised"},
     std::pair{ClockFate::NoReply, "No reply: clock not set"},
     std::pair{ClockFate::NotSet, "Clock not set"},
@@ -61,6 +61,18 @@ std::string clockFateText(ClockFate fate, std::string_view detail) {
         text += detail;
     }
     return text;
+}
+
+std::string keptBySystemText(bool synchronised, std::int64_t offsetUs) {
+    const std::int64_t ms = roundHalfEvenToMs(offsetUs);
+    const std::int64_t magnitude = ms < 0 ? -ms : ms;
+    std::string fraction = std::to_string(magnitude % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    std::string text = clockFateText(ClockFate::AutomaticSyncOn);
+    if (!synchronised)
+        text.insert(text.size() - 1, ", not yet synchronised");
+    return text + "; off by " + (ms < 0 ? "-" : "+") + std::to_string(magnitude / 1000) + "." +
+           fraction + " s";
 }
 
 } // namespace dudi

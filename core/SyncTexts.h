@@ -33,4 +33,9 @@ enum class ClockFate {
 /// The status line for a fate, with ": " and the detail when one is given.
 std::string clockFateText(ClockFate fate, std::string_view detail = {});
 
+/// The status line when the system keeps the clock itself: "Kept by the system (NTP); off by
+/// +0.012 s", with ", not yet synchronised" inside the brackets while its sync has not reached
+/// a server; the offset to the millisecond, a half going to the even neighbour.
+std::string keptBySystemText(bool synchronised, std::int64_t offsetUs);
+
 } // namespace dudi

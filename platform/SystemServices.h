@@ -9,6 +9,7 @@
 #include "ports/Autostart.h"
 #include "ports/Clock.h"
 #include "ports/ClockSetter.h"
+#include "ports/DesktopNotifier.h"
 #include "ports/StoreSession.h"
 #include "ports/SystemFacts.h"
 #include "ports/TrayService.h"
@@ -24,6 +25,9 @@ std::unique_ptr<ClockSetter> makeSystemClockSetter();
 /// Whether the desktop session starts the program at programPath (an XDG autostart entry, or
 /// the Run key on Windows).
 std::unique_ptr<Autostart> makeSessionAutostart(const std::string& programPath);
+
+/// The desktop's notification service, or null where the system has none to offer.
+std::unique_ptr<DesktopNotifier> makeDesktopNotifier();
 
 /// The icon in the desktop's notification area.
 std::unique_ptr<TrayService> makeSystemTray();

@@ -3,6 +3,7 @@
 #include "ports/TrayService.h"
 
 #include <QIcon>
+#include <QMenu>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -79,6 +80,15 @@ public:
 
     bool isRegistered() const override { return m_icon.isVisible(); }
 
+    void setMenu(std::vector<TrayMenuEntry> entries) override {
+        m_menu.clear();
+        for (TrayMenuEntry& entry : entries)
+            QObject::connect(m_menu.addAction(QString::fromStdString(entry.text)),
+                             &QAction::triggered, &m_menu,
+                             [chosen = std::move(entry.chosen)] { chosen(); });
+        m_icon.setContextMenu(&m_menu);
+    }
+
 private:
     void show(const std::string& tip, TrayIcon icon) {
         if (icon != m_shown || m_icon.icon().isNull()) {
@@ -88,6 +98,8 @@ private:
         m_icon.setToolTip(toolTipText(tip));
     }
 
+    // The menu outlives the icon that shows it.
+    QMenu m_menu;
     QSystemTrayIcon m_icon;
     TrayIcon m_shown = TrayIcon::Application;
 };

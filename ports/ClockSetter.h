@@ -26,6 +26,8 @@ struct ClockCorrection {
 struct ClockSetOutcome {
     ClockFate fate = ClockFate::NotSet;
     std::string detail;
+    /// With AutomaticSyncOn: whether the system's own time sync has reached its server yet.
+    bool systemSynchronised = true;
 };
 
 class ClockSetter {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/TrayContent.h"
 
@@ -13,6 +14,12 @@ namespace dudi {
 
 /// The mouse actions over the icon that the bar tells apart.
 enum class TrayClick { LeftButtonUp, RightButtonUp, Other };
+
+/// An entry of the icon's menu: its text and what choosing it does.
+struct TrayMenuEntry {
+    std::string text;
+    std::function<void()> chosen;
+};
 
 /// One notification-area icon. There is never more than one: add() while registered
 /// replaces the shown picture and tip rather than adding a second icon.
@@ -34,6 +41,9 @@ public:
     /// Removes the icon; harmless when none is registered.
     virtual void remove() = 0;
     virtual bool isRegistered() const = 0;
+    /// The menu the icon offers on a right click, in XEmbed and StatusNotifier trays alike;
+    /// replaces any earlier one.
+    virtual void setMenu(std::vector<TrayMenuEntry> entries) = 0;
 
     /// Who hears the clicks on the icon; an empty handler stops listening.
     void setClickHandler(ClickHandler handler) { m_onClick = std::move(handler); }

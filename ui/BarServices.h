@@ -24,6 +24,9 @@ struct BarServices {
     ShowError showError;
     ShowNotice showNotice;
     PrintError printError;
+    /// Whether the window system honours the bar's placement and tells where it stands; where
+    /// it does not (native Wayland), the position kept is the one the settings gave.
+    bool placesWindows = true;
 };
 
 } // namespace dudi

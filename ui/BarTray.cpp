@@ -91,7 +91,8 @@ void BarTray::Taskbarevent(TrayClick click) {
             m_bar.activateWindow();
             break;
         case TrayClick::RightButtonUp:
-            m_bar.hide();
+            // The right click opens the icon's menu; hiding the bar under it would close the
+            // menu at once (the application loses its active window).
             break;
         case TrayClick::Other:
             break;

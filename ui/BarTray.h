@@ -32,7 +32,7 @@ public:
     void TNA_repaint();
     /// Gives the bar a taskbar button or takes it away, keeping it shown or hidden as it was.
     void set_visible_in_taskbar(bool visible);
-    /// Left click brings the bar back, right click hides it.
+    /// Left click brings the bar back; the right click is the icon's menu.
     void Taskbarevent(TrayClick click);
     /// The tray part of the one-second cycle; does nothing while TNA_icon is off. A tray that
     /// was missing at the last repaint and is there now gets the icon first.

@@ -62,6 +62,11 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
+    m_services.tray.setMenu({
+        {"Show bar", [this] { m_tray->Taskbarevent(TrayClick::LeftButtonUp); }},
+        {"Options\u2026", [this] { emit optionsRequested(); }},
+        {"Quit", [this] { close(); }},
+    });
     std::shared_ptr<StoreSession> loaded;
     m_startup.formCreate(
         [&](Logger& log, std::string_view location) {
@@ -75,7 +80,9 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     m_timer->start(kCycleMs);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    m_services.tray.setMenu({});
+}
 
 void TForm1::pageFailed(const std::string& address, const std::string& why) {
     debuglog("form1.menulink", "Cannot open " + address + ": " + why);
@@ -135,7 +142,14 @@ void TForm1::setCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
+QPoint TForm1::position() const {
+    // A position the window system could not report would overwrite the stored one with its
+    // own placement (or with 0,0), and the player's place would be lost on every desktop.
+    return m_services.placesWindows ? m_window.outerPosition() : m_placedAt;
+}
+
 void TForm1::placeAt(int left, int top) {
+    m_placedAt = QPoint(left, top);
     // A stored position on a monitor that is gone would leave the bar where nobody sees it.
     // Before the first layout the bar has no width yet; the narrowest bar stands in for it.
     const QSize bar(std::max(width(), layoutBar(0).clientWidth), kBarClientHeight);

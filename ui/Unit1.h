@@ -86,8 +86,9 @@ protected:
 
 private:
     // What the start-up and close sequences need of the bar.
-    int left() const override { return m_window.outerPosition().x(); }
-    int top() const override { return m_window.outerPosition().y(); }
+    int left() const override { return position().x(); }
+    int top() const override { return position().y(); }
+    QPoint position() const;
     void placeAt(int left, int top) override;
     void clearOnTopFlag() override { m_onTopFlag = false; }
     void makeTopmost() override { m_window.setMode(m_window.barMode(), true); }
@@ -126,6 +127,8 @@ private:
     BarStartup m_startup;
     PopupShower* m_popup = nullptr;
     std::array<std::int32_t, 4> m_alertStates{};
+    // The last position handed to the bar; what it keeps where the window system cannot tell.
+    QPoint m_placedAt = kDesignedBarPosition;
     bool m_onTopFlag = false; // bit 13 of display_clks as of the last arrange_bar
     bool m_closing = false;
     bool m_endRequested = false;

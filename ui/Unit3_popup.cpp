@@ -1,10 +1,13 @@
 #include "ui/Unit3_popup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/Pictures.h"
 #include "ports/AlertSound.h"
@@ -25,12 +28,27 @@ QString shownText(const std::string& text) {
     return shown;
 }
 
+// The pop-up is an alert to assistive technology: screen readers speak an alert as it shows,
+// and the show is the one event every platform's bridge passes on.
+QAccessibleInterface* popupAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("dudi::TForm3") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+}
+
 } // namespace
 
+// The window manager does not manage the pop-up: some (sway under Xwayland) give every window
+// they manage the keyboard when it maps, whatever its hints say.
 TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+                          Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint),
       m_sound(sound), m_log(log), m_settings(settings) {
+    static const bool alertRole = [] {
+        QAccessible::installFactory(popupAccessible);
+        return true;
+    }();
+    Q_UNUSED(alertRole);
     setObjectName(QStringLiteral("Form3_popup"));
     setWindowTitle(QStringLiteral("Form3_popup"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -77,23 +95,66 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
 void TForm3::popup_show(int left, int top, const std::string& text, int index, int steps,
                         bool withSound) {
     move(left, top);
-    m_countdown.start(steps, withSound);
     popup_msg->setText(shownText(text));
+    // What a screen reader says for the alert: the text, not the window's inner name.
+    setAccessibleName(shownText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (index >= 0 && index < kAlertKinds)
         bild->setPixmap(bildeR_list[static_cast<std::size_t>(index)].pixmap(
             bild->size(), bild->devicePixelRatioF()));
     else
         bild->clear();
     applyTranslucency();
-    showKeepingFocus();
+    if (m_bar)
+        showOnBar();
+    else
+        showKeepingFocus();
+    announce();
+    startCounting(steps, withSound);
+}
+
+void TForm3::countWithoutWindow(int steps, bool withSound) {
+    startCounting(steps, withSound);
+}
+
+void TForm3::startCounting(int steps, bool withSound) {
+    m_countdown.start(steps, withSound);
     // A pop-up raised while another still counts keeps the running half-second rhythm.
     if (!popuptimer->isActive())
         popuptimer->start();
 }
 
+void TForm3::announce() {
+    // Where the bridge passes alert events on, a screen reader speaks it even when the pop-up
+    // was already showing.
+    if (!isVisible())
+        return;
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
 void TForm3::applyTranslucency() {
     const int alpha = m_settings.Popup_alpha_en ? (m_settings.popup_alpha_val & 0xFF) : 255;
     setWindowOpacity(alpha / 255.0);
+}
+
+void TForm3::attachToBar(QWidget* bar) {
+    m_bar = bar;
+    // A tool tip with a transient parent becomes a pop-up surface of that parent; those
+    // never get the keyboard.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+}
+
+void TForm3::showOnBar() {
+    if (!m_bar->isVisible()) {
+        if (!m_toldNoBar)
+            m_log.debuglog("form3.popup", "No pop-up window while the bar is hidden: this "
+                                          "desktop places windows itself");
+        m_toldNoBar = true;
+        return;
+    }
+    create();
+    windowHandle()->setTransientParent(m_bar->windowHandle());
+    show();
 }
 
 void TForm3::showKeepingFocus() {

@@ -33,10 +33,19 @@ public:
 
     void popup_show(int left, int top, const std::string& text, int index, int steps,
                     bool withSound) override;
+    /// Runs the display time and the sound schedule of an alert shown elsewhere (a desktop
+    /// notification) without the window.
+    void countWithoutWindow(int steps, bool withSound);
     void popuptimerTimer();
     void popup_msgClick();
 
     const PopupCountdown& countdown() const { return m_countdown; }
+
+    /// Where the window system places windows itself (native Wayland), the pop-up cannot stand
+    /// on its own without taking the keyboard: it then shows as a pop-up surface of the bar,
+    /// which never takes the focus, and only while the bar is on screen. Without the bar the
+    /// alert still counts and sounds, and the first such alert is logged.
+    void attachToBar(QWidget* bar);
 
 protected:
     bool event(QEvent* event) override;
@@ -45,6 +54,9 @@ protected:
 private:
     void applyTranslucency();
     void showKeepingFocus();
+    void showOnBar();
+    void startCounting(int steps, bool withSound);
+    void announce();
     void giveFocusBack();
 
     AlertSound* m_sound;
@@ -54,6 +66,8 @@ private:
     // Where the keyboard was when the pop-up came up; it goes back there.
     QPointer<QWidget> m_activeBefore;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_bar;
+    bool m_toldNoBar = false;
 
     QFrame* Panel1 = nullptr;
     QLabel* bild = nullptr;

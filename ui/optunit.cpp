@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,18 @@ void TForm2::buildPopupGroup() {
     chk_sound->setAccessibleDescription(QStringLiteral("Play Sound"));
     chk_sound->setGeometry(264, 8, 57, 33);
     makeLabel(group, "Label2", QStringLiteral("Popups are enabled for:"), {16, 58});
+    // How the alerts show, in the order of the stored values (0 leaves it to the desktop: the
+    // own pop-up where the program places windows, a notification where the compositor does).
+    QLabel* shownAs = makeLabel(group, "Label_display", QStringLiteral("Show as:"), {150, 58});
+    popup_display = new QComboBox(group);
+    popup_display->setObjectName(QStringLiteral("popup_display"));
+    popup_display->addItems({QStringLiteral("As the desktop suits"), QStringLiteral("Own pop-up"),
+                             QStringLiteral("Desktop notification"), QStringLiteral("Both")});
+    popup_display->setGeometry(196, 54, kGroupInnerRight - 196, 18);
+    popup_display->setAccessibleDescription(
+        QStringLiteral("How an alert is shown: the program's own pop-up, a desktop "
+                       "notification, or both"));
+    shownAs->setBuddy(popup_display);
     for (std::size_t k = 0; k < kPopupKinds; ++k) {
         const BoxSpec& s = kPopupBoxSpecs[k];
         m_popupBoxes[k] = makeCheckBox(group, s.name, fromLatin(s.caption), QString(), {s.x, s.y});
@@ -252,6 +265,7 @@ void TForm2::fillControls(const OptionsControls& c) {
     popup_alpha_val->setValue(c.alpha);
     popup_alpha_valChange();
     chk_sound->setChecked(c.sound);
+    popup_display->setCurrentIndex(c.alertDisplay);
     chk_autostart->setChecked(m_services.autostart.isEnabled());
 }
 
@@ -271,6 +285,7 @@ OptionsControls TForm2::readControls() const {
     c.translucentPopups = chk_popup_trans->isChecked();
     c.alpha = popup_alpha_val->value();
     c.sound = chk_sound->isChecked();
+    c.alertDisplay = popup_display->currentIndex();
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include "ports/UserMessages.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -111,6 +112,7 @@ private:
     QSlider* popup_delay = nullptr;
     QLabel* p_delay_lbl = nullptr;
     QCheckBox* chk_sound = nullptr;
+    QComboBox* popup_display = nullptr;
     std::array<QCheckBox*, kPopupKinds> m_popupBoxes{};
     QCheckBox* chk_popup_trans = nullptr;
     QSlider* popup_alpha_val = nullptr;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/SyncTexts.h"
+#include "core/TimeBase.h"
 #include "platform/SntpClient.h"
 #include "ui/BarFont.h"
 
@@ -15,9 +16,19 @@ constexpr int kClientWidth = 120;
 // The designed 48 pixels, and room below the button for three lines of status.
 constexpr QRect kStatusGeometry{8, 44, 105, 42};
 constexpr int kClientHeight = 90;
+// With a correction on offer: its text on two lines and its button below the status.
+constexpr QRect kOfferTextGeometry{8, 88, 105, 28};
+constexpr QRect kOfferButtonGeometry{8, 118, 105, 25};
+constexpr int kOfferHeight = 150;
 
 QString text(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The correction as the player reads it: "+00:00:03".
+std::string correctionText(const std::string& dstoffset, bool negoff) {
+    const int seconds = parseTimeOfDay(dstoffset).value_or(0);
+    return signedCorrectionText(negoff ? -seconds : seconds);
 }
 
 } // namespace
@@ -51,6 +62,57 @@ Tsyncfrm::Tsyncfrm(SntpClient& ntpclient, LocaleFacts locale,
     m_status->setWordWrap(true);
     m_status->setGeometry(kStatusGeometry);
     m_status->setAccessibleDescription(QStringLiteral("What became of the computer's clock"));
+
+    m_offerText = new QLabel(this);
+    m_offerText->setObjectName(QStringLiteral("correctionoffer"));
+    m_offerText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_offerText->setWordWrap(true);
+    m_offerText->setGeometry(kOfferTextGeometry);
+    m_offerText->setAccessibleDescription(
+        QStringLiteral("The Correction-Offset now and after the change"));
+    m_offerButton = new QPushButton(this);
+    m_offerButton->setObjectName(QStringLiteral("correctionbtn"));
+    m_offerButton->setGeometry(kOfferButtonGeometry);
+    connect(m_offerButton, &QPushButton::clicked, this, &Tsyncfrm::correctionClick);
+    showOffer(std::nullopt);
+}
+
+void Tsyncfrm::offerCorrections(TClockSettings& settings, Logger& log,
+                                std::function<void()> applied) {
+    m_settings = &settings;
+    m_log = &log;
+    m_applied = std::move(applied);
+}
+
+void Tsyncfrm::showOffer(std::optional<CorrectionChange> change) {
+    m_offer = std::move(change);
+    m_offerText->setVisible(m_offer.has_value());
+    m_offerButton->setVisible(m_offer.has_value());
+    setFixedSize(kClientWidth, m_offer ? kOfferHeight : kClientHeight);
+    if (!m_offer)
+        return;
+    m_offerText->setText(QStringLiteral("Correction-Offset %1 \u2192 %2")
+                             .arg(text(correctionText(m_settings->dstoffset, m_settings->negoff)),
+                                  text(correctionText(m_offer->dstoffset, m_offer->negoff))));
+    m_offerButton->setText(m_offer->folded != 0 ? QStringLiteral("&Correct countdowns")
+                                                : QStringLiteral("&Take it back out"));
+    m_offerButton->setAccessibleDescription(m_offerText->text());
+}
+
+void Tsyncfrm::correctionClick() {
+    if (!m_offer || !m_settings)
+        return;
+    const std::string before = correctionText(m_settings->dstoffset, m_settings->negoff);
+    m_settings->dstoffset = m_offer->dstoffset;
+    m_settings->negoff = m_offer->negoff;
+    m_settings->folded_offset = m_offer->folded;
+    m_log->debuglog("syncfrm.correction", "Correction-Offset " + before + " -> " +
+                                              correctionText(m_offer->dstoffset, m_offer->negoff) +
+                                              " (" + std::to_string(m_offer->stepSeconds) +
+                                              " s for the clock's offset)");
+    showOffer(std::nullopt);
+    if (m_applied)
+        m_applied();
 }
 
 Tsyncfrm::~Tsyncfrm() {
@@ -70,12 +132,24 @@ void Tsyncfrm::synchronised(const SyncReport& report) {
     Syncclockbtn->setEnabled(true);
     if (isActiveWindow())
         Syncclockbtn->setFocus(); // disabling it handed the focus on
-    setStatus(text(clockFateText(report.clock.fate, report.clock.detail)));
+    if (report.clock.fate == ClockFate::AutomaticSyncOn)
+        setStatus(text(keptBySystemText(report.clock.systemSynchronised, m_ntpclient.offsetUs())));
+    else
+        setStatus(text(clockFateText(report.clock.fate, report.clock.detail)));
     if (report.kind == ExchangeResult::Kind::Failed) {
         m_showError(QString::fromLatin1(kSyncErrorText));
         return;
     }
     lbl->setText(text(offsetText(m_locale, m_ntpclient.offsetUs())));
+    // Only a trusted answer measures the clock; a clock the program could not set keeps its
+    // offset, which the countdowns can take up instead.
+    const ClockFate fate = report.clock.fate;
+    const bool measured = report.kind == ExchangeResult::Kind::Reply &&
+                          fate != ClockFate::ServerUnsynchronised && fate != ClockFate::NoReply;
+    if (m_settings && measured)
+        showOffer(correctionChange(m_settings->dstoffset, m_settings->negoff,
+                                   m_settings->folded_offset, m_ntpclient.offsetUs(),
+                                   fate == ClockFate::Set));
 }
 
 void Tsyncfrm::setStatus(const QString& status) {

@@ -5,7 +5,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+#include "core/AppError.h"
+#include "core/ClockSettings.h"
+#include "core/CorrectionFold.h"
 #include "core/LocaleFacts.h"
 
 class QLabel;
@@ -31,9 +35,17 @@ public:
     /// Starts one synchronisation; the window stays responsive while it runs.
     void SyncclockbtnClick();
 
+    /// Lets the window offer to fold an offset it could not correct into the bar's
+    /// Correction-Offset, and to take it back out once the clock is right; applied applies
+    /// the settings as the options dialog's Apply does.
+    void offerCorrections(TClockSettings& settings, Logger& log, std::function<void()> applied);
+    /// Applies the change on offer.
+    void correctionClick();
+
 private:
     void synchronised(const SyncReport& report);
     void setStatus(const QString& status);
+    void showOffer(std::optional<CorrectionChange> change);
 
     SntpClient& m_ntpclient;
     LocaleFacts m_locale;
@@ -41,6 +53,12 @@ private:
     QLabel* lbl = nullptr;
     QPushButton* Syncclockbtn = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_offerText = nullptr;
+    QPushButton* m_offerButton = nullptr;
+    TClockSettings* m_settings = nullptr;
+    Logger* m_log = nullptr;
+    std::function<void()> m_applied;
+    std::optional<CorrectionChange> m_offer;
 };
 
 } // namespace dudi

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QVariantMap>
 
 #include <array>
 #include <utility>
@@ -74,6 +75,35 @@ void TimedateClockSetter::setClock(const ClockCorrection& correction, Done done)
         return;
     }
 
+    // A clock the system keeps by NTP is not the program's to set: the service would refuse,
+    // perhaps after asking for the administrator's password for nothing.
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QLatin1String(kService), QLatin1String(kPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    ask << QLatin1String(kInterface);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, stepUs, done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<QVariantMap> reply = *finished;
+                if (reply.isError() && serviceMissing(reply.error().name())) {
+                    withoutTimeService(stepUs, done);
+                    return;
+                }
+                const QVariantMap properties = reply.isError() ? QVariantMap() : reply.value();
+                if (properties.value(QStringLiteral("NTP")).toBool()) {
+                    ClockSetOutcome kept{ClockFate::AutomaticSyncOn, {}};
+                    kept.systemSynchronised =
+                        properties.value(QStringLiteral("NTPSynchronized")).toBool();
+                    done(kept);
+                    return;
+                }
+                askToSet(stepUs, done);
+            });
+}
+
+void TimedateClockSetter::askToSet(std::int64_t stepUs, const Done& done) {
+    const QDBusConnection bus(m_connectionName);
     // A step relative to the clock as the service reads it: the prompt may take a while.
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
@@ -85,7 +115,7 @@ void TimedateClockSetter::setClock(const ClockCorrection& correction, Done done)
 
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAuthorisationTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, stepUs, done = std::move(done)](QDBusPendingCallWatcher* finished) {
+            [this, stepUs, done](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<> reply = *finished;
                 if (!reply.isError())

@@ -24,6 +24,7 @@ public:
     void setClock(const ClockCorrection& correction, Done done) override;
 
 private:
+    void askToSet(std::int64_t stepUs, const Done& done);
     void withoutTimeService(std::int64_t stepUs, const Done& done);
 
     std::unique_ptr<KernelClock> m_kernel;

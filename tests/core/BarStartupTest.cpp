@@ -196,6 +196,7 @@ TEST(BarStartupCreate, FirstStartLogsAllLinesWithDefaults) {
             "[T]: Settings.info: : dstoffset: 00:00:00", "[T]: Settings.info: : Popup_alpha_en: 0",
             "[T]: Settings.info: : popup_alpha_val: 255", "[T]: Settings.info: : clock_alpha_en: 0",
             "[T]: Settings.info: : clock_alpha_val: 255", "[T]: Settings.info: : play_sound: 0",
+            "[T]: Settings.info: : popup_display: 0", "[T]: Settings.info: : folded_offset: 0",
             "[T]: form1.create : Create End"));
     EXPECT_EQ(h.bar.text, std::string(kDesignedCaption) + "1.5.8");
     EXPECT_THAT(h.bar.trace, ElementsAre("clearOnTopFlag", "arrange_bar", "clearAlertStates"));
@@ -469,7 +470,7 @@ TEST(BarStartupCreate, StoreThatCannotBeOpenedKeepsTheDefaults) {
 
     EXPECT_THAT(h.errorsAt("form1.create"),
                 ElementsAre("ERROR: in registry block: StoreError | locked"));
-    EXPECT_EQ(h.linesAt("Settings.info:").size(), 18u);
+    EXPECT_EQ(h.linesAt("Settings.info:").size(), 20u);
 }
 
 // What the player reads when the load or the save breaks off: words, never a class name; the
@@ -678,7 +679,9 @@ std::vector<Written> expectedWrites(const TClockSettings& s, const FakeBar& bar)
             {"alpha", "clock_alpha_val", s.clock_alpha_val},
             {"TNA_icon", "TNA_icon", s.TNA_icon ? 1 : 0},
             {"sound", "play_sound", s.play_sound ? 1 : 0},
-            {"debug", "debg_mode", s.debg_mode ? 1 : 0}};
+            {"debug", "debg_mode", s.debg_mode ? 1 : 0},
+            {"popup_display", "popup_display", s.popup_display},
+            {"correction", "folded_offset", s.folded_offset}};
 }
 
 void changeEverySetting(Harness& h) {
@@ -701,6 +704,8 @@ void changeEverySetting(Harness& h) {
     s.clock_alpha_en = true;
     s.clock_alpha_val = 200;
     s.play_sound = true;
+    s.popup_display = 3;
+    s.folded_offset = -4;
     h.bar.x = 333;
     h.bar.y = 444;
     h.bar.barMode = true;
@@ -727,7 +732,7 @@ TEST(BarStartupClose, WritesEveryKeyAndCommits) {
             EXPECT_EQ(stored->name, w.name) << "a new value is spelled as the save writes it";
         }
         EXPECT_EQ(h.model.text(key("dstoffset"), "dstoffset"), h.settings.dstoffset);
-        EXPECT_EQ(h.model.keys().size(), 12u);
+        EXPECT_EQ(h.model.keys().size(), 14u);
         EXPECT_THAT(h.errorsAt("form1.close"), IsEmpty());
     }
 }
@@ -762,6 +767,8 @@ TEST(BarStartupClose, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_EQ(b.clock_alpha_en, a.clock_alpha_en);
     EXPECT_EQ(b.clock_alpha_val, a.clock_alpha_val);
     EXPECT_EQ(b.play_sound, a.play_sound);
+    EXPECT_EQ(b.popup_display, a.popup_display);
+    EXPECT_EQ(b.folded_offset, a.folded_offset);
     EXPECT_EQ(second.bar.x, first.bar.x);
     EXPECT_EQ(second.bar.y, first.bar.y);
     EXPECT_FALSE(second.bar.barMode);
@@ -833,7 +840,7 @@ TEST(BarStartupClose, HandDeletedKeyReappearsAndOtherValuesStay) {
 TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
     std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
     rows.push_back({"trial", "trial_value", "trial", &TClockSettings::clock_alpha_val,
-                    StoredKind::Integer, ReadRule::IfPresent, 22, 19, Edited::No});
+                    StoredKind::Integer, ReadRule::IfPresent, 24, 21, Edited::No});
     ASSERT_EQ(schemaFault(rows), "");
 
     Harness first(rows);
@@ -841,7 +848,7 @@ TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
     first.settings.clock_alpha_val = 77;
     ASSERT_EQ(first.close(), SaveOutcome::Saved);
     EXPECT_EQ(first.model.integer(key("trial"), "trial_value"), 77);
-    EXPECT_EQ(first.model.keys().size(), 13u);
+    EXPECT_EQ(first.model.keys().size(), 15u);
 
     Harness second(rows);
     second.model.setInteger(key("alpha"), "clock_alpha_val", 10);
@@ -849,7 +856,7 @@ TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
     second.create();
     EXPECT_EQ(second.settings.clock_alpha_val, 12);
     const std::vector<std::string> dump = second.linesAt("Settings.info:");
-    ASSERT_EQ(dump.size(), 19u);
+    ASSERT_EQ(dump.size(), 21u);
     EXPECT_EQ(dump[16], "clock_alpha_val: 12");
     EXPECT_EQ(dump.back(), "trial: 12");
 
@@ -867,7 +874,7 @@ TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
         std::string_view fault;
     } cases[] = {
         {"flag member stored as text",
-         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 22, 0,
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 24, 0,
           Edited::No},
          "a kind does not suit its member"},
         {"load rank taken",
@@ -875,15 +882,15 @@ TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
           Edited::No},
          "a rank is used twice"},
         {"log rank taken",
-         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 22, 1,
+         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 24, 1,
           Edited::No},
          "a rank is used twice"},
         {"logged without a label",
-         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 22, 19,
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 24, 21,
           Edited::No},
          "a rank is out of range or a logged row has no label"},
         {"colors group split by the load",
-         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 22, 0,
+         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 24, 0,
           Edited::No},
          "a group's rows are not loaded together"},
     };

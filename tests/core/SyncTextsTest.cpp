@@ -42,8 +42,7 @@ TEST(OffsetText, HalfMillisecondsRoundToEven) {
 TEST(ClockFateText, SaysWhatBecameOfTheClock) {
     EXPECT_EQ(clockFateText(ClockFate::Set), "Clock set");
     EXPECT_EQ(clockFateText(ClockFate::NoPermission), "Clock not set: no permission");
-    EXPECT_EQ(clockFateText(ClockFate::AutomaticSyncOn),
-              "Clock not set: automatic time sync is on");
+    EXPECT_EQ(clockFateText(ClockFate::AutomaticSyncOn), "Kept by the system (NTP)");
     EXPECT_EQ(clockFateText(ClockFate::ServerUnsynchronised),
               "Clock not set: server unsynchronised");
     EXPECT_EQ(clockFateText(ClockFate::NoReply), "No reply: clock not set");
@@ -52,4 +51,23 @@ TEST(ClockFateText, SaysWhatBecameOfTheClock) {
     EXPECT_EQ(clockFateText(ClockFate::Failed, "Host not found"), "Failed: Host not found");
     EXPECT_EQ(clockFateText(ClockFate::Waiting), "Asking the time server\u2026");
     EXPECT_EQ(clockFateText(ClockFate::Setting), "Setting the clock\u2026");
+}
+
+TEST(SyncTexts, KeptBySystemLineTellsTheOffsetInSeconds) {
+    struct Case {
+        bool synchronised;
+        std::int64_t offsetUs;
+        const char* text;
+    } cases[] = {
+        {true, 12'000, "Kept by the system (NTP); off by +0.012 s"},
+        {true, 0, "Kept by the system (NTP); off by +0.000 s"},
+        {true, -3'004'400, "Kept by the system (NTP); off by -3.004 s"},
+        {true, 2'500, "Kept by the system (NTP); off by +0.002 s"},
+        {true, 3'500, "Kept by the system (NTP); off by +0.004 s"},
+        {true, -999'600, "Kept by the system (NTP); off by -1.000 s"},
+        {false, 3'000'000, "Kept by the system (NTP, not yet synchronised); off by +3.000 s"},
+        {true, 90'061'000'000, "Kept by the system (NTP); off by +90061.000 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keptBySystemText(c.synchronised, c.offsetUs), c.text) << c.offsetUs;
 }

@@ -23,6 +23,8 @@ DEFAULTS = {
     "tna_icon": {"tna_icon": 0},
     "sound": {"play_sound": 0},
     "debug": {"debg_mode": 1},
+    "popup_display": {"popup_display": 0},
+    "correction": {"folded_offset": 0},
 }
 DEFAULT_CLIENT_SIZE = (390, 15)
 DESIGNED_FRAME_POSITION = (208, 117)

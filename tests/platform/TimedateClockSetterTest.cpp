@@ -64,7 +64,9 @@ private:
 // dbusmock's timedated template on the private bus, logging every call into a file.
 class MockTimedated {
 public:
-    explicit MockTimedated(const QString& busAddress) {
+    /// ntp: whether the system keeps the clock itself, and whether that sync has reached its
+    /// server (the template reports both alike).
+    explicit MockTimedated(const QString& busAddress, bool ntp = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
         m_mock.setProcessEnvironment(env);
@@ -72,6 +74,8 @@ public:
         m_mock.start(QStringLiteral(DUDI_SYSTEM_PYTHON),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                       QStringLiteral("--template"), QStringLiteral("timedated"),
+                      QStringLiteral("--parameters"),
+                      ntp ? QStringLiteral("{\"NTP\": true}") : QStringLiteral("{\"NTP\": false}"),
                       QStringLiteral("--logfile"), logPath()});
         m_bus = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("test-observer")));
@@ -98,6 +102,14 @@ public:
              << QString()
              << QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')")
                     .arg(message, errorName);
+        return m_bus->call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
+    bool setProperty(const QString& name, bool value) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(kService), QLatin1String(kPath),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << QLatin1String(kService) << name << QVariant::fromValue(QDBusVariant(value));
         return m_bus->call(call).type() == QDBusMessage::ReplyMessage;
     }
 
@@ -176,6 +188,26 @@ TEST_F(TimedateClockSetterTest, AsksTheTimeServiceOnceForTheStep) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->fate, ClockFate::Set);
     EXPECT_EQ(timedated.setTimeCalls(), QStringList{QStringLiteral("SetTime -75004500 True True")});
+    EXPECT_TRUE(kernelSteps.empty());
+}
+
+TEST_F(TimedateClockSetterTest, AClockKeptByNtpIsNotAskedToBeSet) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+    MockTimedated timedated(bus.address, true);
+    ASSERT_TRUE(timedated.ready);
+    for (const bool synchronised : {true, false}) {
+        SCOPED_TRACE(synchronised);
+        ASSERT_TRUE(timedated.setProperty(QStringLiteral("NTPSynchronized"), synchronised));
+        auto s = setter(bus.address, true);
+        const std::optional<ClockSetOutcome> outcome = setClock(*s);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->fate, ClockFate::AutomaticSyncOn);
+        EXPECT_EQ(outcome->systemSynchronised, synchronised);
+        EXPECT_EQ(outcome->detail, "");
+    }
+    // No password prompt for a change the service would refuse, and no kernel step behind it.
+    EXPECT_TRUE(timedated.setTimeCalls().isEmpty());
     EXPECT_TRUE(kernelSteps.empty());
 }
 

@@ -50,6 +50,9 @@ public:
         icons = 0;
     }
     bool isRegistered() const override { return icons > 0; }
+    void setMenu(std::vector<TrayMenuEntry> entries) override { menu = std::move(entries); }
+
+    std::vector<TrayMenuEntry> menu;
 
     void click(TrayClick c) const { clicked(c); }
 };

@@ -70,7 +70,7 @@ private slots:
     void updateChoosesIconAndTip();
     void updateDoesNothingWithoutTheSetting();
     void oneIconAfterRepeatedRepaints();
-    void rightClickHidesLeftClickRestores();
+    void rightClickLeavesTheBarLeftClickRestores();
     void leftClickRestoresAMinimisedBar();
     void otherMouseActionsChangeNothing();
     void taskbarSwitchKeepsTheWindow_data();
@@ -191,17 +191,20 @@ void BarTrayTest::oneIconAfterRepeatedRepaints() {
     QCOMPARE(rig.tray.icon, TrayIcon::Olive);
     QVERIFY(!rig.barTray->hasTaskbarButton());
 
-    rig.tray.click(TrayClick::RightButtonUp);
+    rig.barTray->minimise();
     QVERIFY(!rig.bar.isVisible());
     rig.tray.click(TrayClick::LeftButtonUp);
     QVERIFY(rig.bar.isVisible());
 }
 
-void BarTrayTest::rightClickHidesLeftClickRestores() {
+void BarTrayTest::rightClickLeavesTheBarLeftClickRestores() {
     Rig rig(true);
     rig.barTray->TNA_repaint();
 
+    rig.bar.show();
     rig.tray.click(TrayClick::RightButtonUp);
+    QVERIFY(rig.bar.isVisible());
+    rig.barTray->minimise();
     QVERIFY(!rig.bar.isVisible());
     QVERIFY(rig.tray.isRegistered());
 
@@ -379,9 +382,9 @@ void BarTrayTest::destructionRemovesTheIcon() {
     QCOMPARE(rig.tray.calls.back().what, std::string("remove"));
 
     // Clicks after the bar's tray is gone reach nobody.
-    rig.bar.show();
-    rig.tray.click(TrayClick::RightButtonUp);
-    QVERIFY(rig.bar.isVisible());
+    rig.bar.hide();
+    rig.tray.click(TrayClick::LeftButtonUp);
+    QVERIFY(rig.bar.isHidden());
 }
 
 void BarTrayTest::systemTrayOffscreen() {

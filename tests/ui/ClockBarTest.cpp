@@ -63,7 +63,11 @@ class ClockBarTest : public QObject {
     std::vector<std::string>& m_errors = m_rig.errors;
     BarRig::Bar m_bar;
 
-    BarRig::Bar makeBar() { return m_rig.makeBar(sampleLinks()); }
+    BarRig::Bar makeBar(bool placesWindows = true) {
+        BarServices services = m_rig.services(sampleLinks());
+        services.placesWindows = placesWindows;
+        return m_rig.makeBar(std::move(services));
+    }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
     template <class T = QWidget> T* child(const char* name) {
@@ -415,6 +419,70 @@ private slots:
         QCOMPARE(m_bar->pos(), shown);
     }
 
+    void positionTheSystemCannotTellIsKeptAsStored_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QPoint>("saved");
+        QTest::addRow("on screen") << true << QPoint(300, 200) << QPoint(300, 200);
+        // Where no screen is now, the stored place may be on a monitor of another session.
+        QTest::addRow("on no screen") << true << QPoint(5000, 4000) << QPoint(5000, 4000);
+        QTest::addRow("nothing stored") << false << QPoint() << QPoint(208, 117);
+    }
+    void positionTheSystemCannotTellIsKeptAsStored() {
+        QFETCH(bool, stored);
+        QFETCH(QPoint, position);
+        QFETCH(QPoint, saved);
+        if (stored) {
+            m_registry.setInteger(key("left"), "left", position.x());
+            m_registry.setInteger(key("top"), "top", position.y());
+        }
+        m_bar = makeBar(false);
+        m_bar->show();
+        // Where the compositor put the bar, and what the platform reads back: its corner.
+        m_bar->move(0, 0);
+        m_bar->close();
+        QCOMPARE(m_registry.integer(key("left"), "left"), saved.x());
+        QCOMPARE(m_registry.integer(key("top"), "top"), saved.y());
+    }
+
+    void positionTheSystemTellsIsSaved() {
+        m_registry.setInteger(key("left"), "left", 300);
+        m_registry.setInteger(key("top"), "top", 200);
+        m_bar = makeBar(true);
+        m_bar->show();
+        m_bar->move(40, 60); // the player dragged the bar
+        m_bar->close();
+        QCOMPARE(m_registry.integer(key("left"), "left"), 40);
+        QCOMPARE(m_registry.integer(key("top"), "top"), 60);
+    }
+
+    void trayMenuShowsOptionsAndQuits() {
+        QStringList texts;
+        for (const TrayMenuEntry& entry : m_tray.menu)
+            texts << QString::fromStdString(entry.text);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Show bar"), QStringLiteral("Options\u2026"),
+                                     QStringLiteral("Quit")}));
+
+        m_bar->show();
+        m_bar->settings().TNA_icon = true;
+        m_bar->arrange_bar();
+        m_bar->tray().minimise(); // into the tray
+        QVERIFY(m_bar->isHidden());
+        m_tray.menu[0].chosen();
+        QVERIFY(m_bar->isVisible());
+
+        QSignalSpy options(m_bar.get(), &TForm1::optionsRequested);
+        m_tray.menu[1].chosen();
+        QCOMPARE(options.count(), 1);
+
+        QSignalSpy closed(m_bar.get(), &TForm1::closed);
+        m_tray.menu[2].chosen();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(m_registry.integer(key("left"), "left"), 208); // saved as the close button does
+        m_bar.reset();
+        QVERIFY(m_tray.menu.empty()); // nothing points at a bar that is gone
+    }
+
     void closingSavesEverySetting() {
         m_bar->settings().popuplevel = 3;
         m_bar->settings().play_sound = true;
@@ -588,7 +656,7 @@ private slots:
         // Hidden to the tray and brought back: a show.
         m_bar->settings().TNA_icon = true;
         m_bar->arrange_bar();
-        m_tray.click(TrayClick::RightButtonUp);
+        m_bar->tray().minimise();
         m_tray.click(TrayClick::LeftButtonUp);
         QVERIFY(m_bar->isVisible());
         QCOMPARE(shows(), 2);

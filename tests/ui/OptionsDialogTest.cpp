@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -320,6 +321,31 @@ private slots:
         QCOMPARE(bar->tickPosition(), QSlider::TicksBelow);
     }
 
+    void alertDisplayChoiceRoundTrips_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("chosen");
+        QTest::addRow("as the desktop suits, to both") << 0 << 0 << 3;
+        QTest::addRow("notification, back to the desktop's") << 2 << 2 << 0;
+        QTest::addRow("a value the dialog does not offer") << 9 << 0 << 1;
+    }
+    void alertDisplayChoiceRoundTrips() {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        m_settings.popup_display = stored;
+        openDialog();
+        auto* choice = child<QComboBox>("popup_display");
+        QCOMPARE(choice->currentIndex(), shown);
+        QCOMPARE(choice->itemText(2), QStringLiteral("Desktop notification"));
+        // The longest entry fits beside the drop-down arrow.
+        QVERIFY(choice->fontMetrics().horizontalAdvance(choice->itemText(2)) <=
+                choice->width() - 18);
+        choice->setCurrentIndex(chosen);
+        apply();
+        QCOMPARE(m_settings.popup_display, chosen);
+    }
+
     // Every caption has room for its text where it was designed, and no two captions cover
     // each other; the variable texts are tried at their longest.
     void noCaptionIsClipped() {
@@ -349,7 +375,7 @@ private slots:
             QVERIFY2(inside.contains(w->geometry()),
                      qPrintable(w->objectName() + QStringLiteral(" leaves its parent")));
         }
-        QCOMPARE(captioned.size(), 41);
+        QCOMPARE(captioned.size(), 42);
         for (QWidget* a : captioned)
             for (QWidget* b : captioned) {
                 const bool panels = a->objectName().startsWith(QStringLiteral("color_")) &&

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +80,7 @@ private slots:
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::BypassWindowManagerHint));
         QCOMPARE(form->windowType(), Qt::Tool);
         QVERIFY(form->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(form->isHidden());
@@ -250,6 +252,33 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), &other);
         QCOMPARE(QApplication::focusWidget(), edit);
         QVERIFY(edit->hasFocus());
+    }
+
+    void attachedToTheBarItShowsOnlyOnIt() {
+        QWidget bar;
+        form->attachToBar(&bar);
+        QCOMPARE(form->windowFlags() & Qt::WindowType_Mask, Qt::ToolTip);
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+        // The bar in the tray: no window, but the alert counts and sounds all the same.
+        for (int round = 0; round < 2; ++round) {
+            form->popup_show(0, 0, "Planet Tick in:\n\r00:10:00", 1, 5, true);
+            QVERIFY(form->isHidden());
+            QCOMPARE(runToEnd(), 5);
+        }
+        QCOMPARE(sound.plays, 4);
+        QCOMPARE(log.lines, std::vector<std::string>{
+                                "form3.popup : No pop-up window while the bar is hidden: this "
+                                "desktop places windows itself"});
+
+        bar.show();
+        form->popup_show(0, 0, "Planet Tick in:\n\r00:10:00", 1, 5, false);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowHandle()->transientParent(), bar.windowHandle());
+        QCOMPARE(msg()->text(), QStringLiteral("Planet Tick in:\n00:10:00"));
+        QCOMPARE(runToEnd(), 5);
+        QVERIFY(form->isHidden());
+        QCOMPARE(log.lines.size(), std::size_t{1});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/UdpSntpExchange.h"
 #include "tests/support/BarRig.h"
 #include "tests/support/FakeTimeSync.h"
+#include "tests/support/RecordingLog.h"
 #include "ui/Unit1.h"
 #include "ui/syncunit.h"
 
@@ -132,7 +133,7 @@ private slots:
             << "Clock not set: no permission" << 1;
         QTest::addRow("automatic sync")
             << qint64(1'000) << accepted << int(ClockFate::AutomaticSyncOn) << "Off: 00:00:00.001"
-            << "Clock not set: automatic time sync is on" << 1;
+            << "Kept by the system (NTP); off by +0.001 s" << 1;
     }
     void outcomes() {
         QFETCH(qint64, offsetUs);
@@ -160,6 +161,91 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Clock not set: no permission"));
         QCOMPARE(offsetLine(), QStringLiteral("Off: 00:00:00.250"));
         QVERIFY(button()->isEnabled());
+    }
+
+    void aClockKeptByTheSystemIsNoError() {
+        ClockSetOutcome kept{ClockFate::AutomaticSyncOn, {}};
+        kept.systemSynchronised = false;
+        setter().outcome = kept;
+        clickAndAnswer(replyResult(-3'004'000));
+        QCOMPARE(status(), QStringLiteral("Kept by the system (NTP, not yet synchronised); off by "
+                                          "-3.004 s"));
+        QCOMPARE(offsetLine(), QStringLiteral("Off: - 00:00:03.004"));
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void offsetTheClockKeepsIsOfferedToTheCountdowns_data() {
+        QTest::addColumn<QString>("dstoffset");
+        QTest::addColumn<bool>("negoff");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("savedOffset");
+        QTest::addColumn<bool>("savedNegoff");
+        QTest::addRow("no correction yet")
+            << "00:00:00" << false << "Correction-Offset +00:00:00 \u2192 +00:00:03"
+            << "00:00:03" << false;
+        QTest::addRow("the player's own correction")
+            << "00:00:10" << true << "Correction-Offset -00:00:10 \u2192 -00:00:07"
+            << "00:00:07" << true;
+    }
+    void offsetTheClockKeepsIsOfferedToTheCountdowns() {
+        QFETCH(QString, dstoffset);
+        QFETCH(bool, negoff);
+        QFETCH(QString, shown);
+        QFETCH(QString, savedOffset);
+        QFETCH(bool, savedNegoff);
+        TClockSettings settings;
+        settings.dstoffset = dstoffset.toStdString();
+        settings.negoff = negoff;
+        RecordingLog log;
+        int applied = 0;
+        m_window->offerCorrections(settings, log, [&] { ++applied; });
+        auto* offer = child<QPushButton>("correctionbtn");
+        QVERIFY(offer->isHidden());
+
+        setter().outcome = {ClockFate::NoPermission, {}};
+        clickAndAnswer(replyResult(3'000'000));
+        QVERIFY(!offer->isHidden());
+        QCOMPARE(child<QLabel>("correctionoffer")->text(), shown);
+        QCOMPARE(offer->text(), QStringLiteral("&Correct countdowns"));
+        QVERIFY(m_window->rect().contains(offer->geometry()));
+        QCOMPARE(settings.dstoffset, dstoffset.toStdString()); // nothing before the click
+        QCOMPARE(applied, 0);
+
+        QTest::mouseClick(offer, Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(settings.dstoffset), savedOffset);
+        QCOMPARE(settings.negoff, savedNegoff);
+        QCOMPARE(settings.folded_offset, 3);
+        QCOMPARE(applied, 1);
+        QCOMPARE(log.lines.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(log.lines[0])
+                    .startsWith(QStringLiteral("syncfrm.correction : Correction-Offset ")));
+        QVERIFY(offer->isHidden());
+
+        // Still off by as much: nothing more to fold.
+        clickAndAnswer(replyResult(3'100'000));
+        QVERIFY(offer->isHidden());
+        // The clock right again: the folded part goes back out.
+        clickAndAnswer(replyResult(20'000));
+        QVERIFY(!offer->isHidden());
+        QCOMPARE(offer->text(), QStringLiteral("&Take it back out"));
+        QTest::mouseClick(offer, Qt::LeftButton);
+        QCOMPARE(settings.dstoffset, dstoffset.toStdString());
+        QCOMPARE(settings.negoff, negoff);
+        QCOMPARE(settings.folded_offset, 0);
+        QCOMPARE(applied, 2);
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void noOfferFromAnAnswerThatIsNotTrusted() {
+        TClockSettings settings;
+        RecordingLog log;
+        m_window->offerCorrections(settings, log, [] {});
+        setter().outcome = {ClockFate::NoPermission, {}};
+        clickAndAnswer(replyResult(5'000'000, 2000, ReplyVerdict::Unsynchronised));
+        QVERIFY(child<QPushButton>("correctionbtn")->isHidden());
+        clickAndAnswer(ExchangeResult{});
+        QVERIFY(child<QPushButton>("correctionbtn")->isHidden());
+        QCOMPARE(settings.dstoffset, std::string("00:00:00"));
     }
 
     void noReplyShowsTheLastOffset() {
