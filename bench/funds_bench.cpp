@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +88,12 @@ void sortRows(benchmark::State& state, bool byAmount) {
         benchmark::DoNotOptimize(sorted.data());
     }
 }
-void sortByName(benchmark::State& state) { sortRows(state, false); }
-void sortByAmount(benchmark::State& state) { sortRows(state, true); }
+void sortByName(benchmark::State& state) {
+    sortRows(state, false);
+}
+void sortByAmount(benchmark::State& state) {
+    sortRows(state, true);
+}
 BENCHMARK(sortByName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sortByAmount)->Unit(benchmark::kMicrosecond);
 
@@ -99,6 +105,39 @@ void writeCsv(benchmark::State& state) {
     }
 }
 BENCHMARK(writeCsv)->Unit(benchmark::kMicrosecond);
+
+// 200 000 names made to collide in a word-folding hash against 200 000 random names of the
+// same length, each file read and summed from memory; the counter "ratio" is the colliding
+// file's time over the random one's (the member index must keep it near 1).
+double secondsToSum(const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    dudi::FundReader reader;
+    for (std::size_t at = 0; at < text.size(); at += kBlock)
+        reader.feed(std::string_view(text).substr(at, kBlock));
+    reader.finish();
+    benchmark::DoNotOptimize(reader.rows().data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void collidingAgainstRandomNames(benchmark::State& state) {
+    constexpr std::size_t kNames = 200'000;
+    std::mt19937 random(7);
+    const std::string colliding =
+        dudi::bench::makeFileOfNames(dudi::bench::makeCollidingNames(kNames));
+    const std::string randomNames =
+        dudi::bench::makeFileOfNames(dudi::bench::makeRandomLongNames(kNames, random));
+    double collidingSeconds = 0;
+    double randomSeconds = 0;
+    for (auto _ : state) {
+        collidingSeconds += secondsToSum(colliding);
+        randomSeconds += secondsToSum(randomNames);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["colliding_ms"] = collidingSeconds / runs * 1e3;
+    state.counters["random_ms"] = randomSeconds / runs * 1e3;
+    state.counters["ratio"] = collidingSeconds / randomSeconds;
+}
+BENCHMARK(collidingAgainstRandomNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
