@@ -2,14 +2,16 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
+#include <QTimer>
 
+#include "platform/BackgroundFundLoad.h"
 #include "platform/FundFile.h"
 #include "platform/NameCollation.h"
 #include "ui/FundSummary.h"
@@ -30,6 +32,12 @@ constexpr QPoint kHintPlace(104, 8);
 constexpr int kHintHeight = 25;
 constexpr int kRightMargin = 3;
 constexpr int kBottomMargin = 6;
+constexpr int kCancelWidth = 75;
+constexpr int kCountWidth = 120; // "12 345 678 lines read" at 8 pt
+constexpr int kGap = 6;
+// Often enough that the count runs smoothly, seldom enough to cost nothing.
+constexpr int kWatchIntervalMs = 100;
+constexpr int kProgressSteps = 1000;
 
 } // namespace
 
@@ -39,11 +47,15 @@ FundFormServices systemFundFormServices() {
             return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
         },
         [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); },
-        localeCollation()};
+        [] { return localeCollation(); },
+        [](const QString& path, FundLoadProgress& progress) {
+            return loadFundFile(path, FundSources::RegularFilesOnly, &progress);
+        }};
 }
 
 Tfundform::Tfundform(FundFormServices services, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_services(std::move(services)) {
+    : QWidget(parent, Qt::Tool), m_services(std::move(services)),
+      m_collate(m_services.collation()) {
     setObjectName(QStringLiteral("fundform"));
     setWindowTitle(kCaption);
     QFont small = font();
@@ -75,32 +87,121 @@ Tfundform::Tfundform(FundFormServices services, QWidget* parent)
     StringGrid1->horizontalHeader()->setFixedHeight(20);
     StringGrid1->horizontalHeader()->setSectionsClickable(false);
 
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("LoadProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Reading progress"));
+    m_progress->hide();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelLoad"));
+    m_cancel->setAccessibleDescription(
+        QStringLiteral("Stop reading the file; the table stays as it was"));
+    m_cancel->hide();
+    m_watch = new QTimer(this);
+    m_watch->setInterval(kWatchIntervalMs);
+
     resize(kClientSize);
     placeAnchored();
     setMinimumSize(329, 120); // the button and two lines of the hint stay whole
     move(201, 127);
-    setTabOrder(Button1, StringGrid1);
+    setTabOrder(Button1, m_cancel);
+    setTabOrder(m_cancel, StringGrid1);
     connect(Button1, &QPushButton::clicked, this, &Tfundform::Button1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &Tfundform::cancelLoad);
+    connect(m_watch, &QTimer::timeout, this, &Tfundform::watchLoad);
     connect(StringGrid1, &QTableView::doubleClicked, this, &Tfundform::StringGrid1DblClick);
 }
 
+Tfundform::~Tfundform() = default;
+
 void Tfundform::Button1Click() {
+    if (loading())
+        return;
     const QString path = m_services.chooseFile(this, kFilter);
     if (path.isEmpty())
         return;
-    // A big export takes a moment.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    FundFileLoad load = loadFundFile(path);
-    QGuiApplication::restoreOverrideCursor();
+    m_loadPath = path;
+    m_hintBefore = Label1->text();
+    // The rows come sorted by name from the reading thread, with a collation of its own.
+    m_load = std::make_unique<BackgroundFundLoad>(
+        [path, load = m_services.load,
+         collation = m_services.collation](FundLoadProgress& progress) {
+            FundFileLoad read = load(path, progress);
+            if (read.opened && !read.outOfMemory && !read.cancelled)
+                SortRows(read.rows, kByNameKeys, false, collation());
+            return read;
+        });
+    showLoading(true);
+    watchLoad();
+}
+
+void Tfundform::cancelLoad() {
+    if (!loading())
+        return;
+    m_load.reset(); // cancels; the reading ends on its own
+    showLoading(false);
+    setHint(QStringLiteral("Reading cancelled; the table is as it was."));
+}
+
+bool Tfundform::loading() const {
+    return m_load != nullptr;
+}
+
+void Tfundform::watchLoad() {
+    if (!m_load)
+        return;
+    if (std::optional<FundFileLoad> ended = m_load->takeResult()) {
+        m_load.reset();
+        showLoading(false);
+        loadEnded(std::move(*ended));
+        return;
+    }
+    const FundLoadProgress& progress = m_load->progress();
+    const std::int64_t size = progress.size;
+    setHint(QStringLiteral("%1 lines read")
+                .arg(QLocale::system().toString(qulonglong{progress.lines})));
+    if (size > 0) {
+        m_progress->setRange(0, kProgressSteps);
+        const double share = static_cast<double>(progress.bytes) / static_cast<double>(size);
+        m_progress->setValue(static_cast<int>(std::min(share, 1.0) * kProgressSteps));
+    } else {
+        m_progress->setRange(0, 0); // a size not known: the bar only shows that work goes on
+    }
+}
+
+void Tfundform::loadEnded(FundFileLoad load) {
+    const QString shownPath = QDir::toNativeSeparators(m_loadPath);
+    // The table stays as it was unless the file was read, and the hint with it.
+    setHint(m_hintBefore);
+    if (load.outOfMemory) {
+        m_services.showError(this, QStringLiteral("Not enough memory to read \"%1\"; the table "
+                                                  "is as it was.")
+                                       .arg(shownPath));
+        return;
+    }
     if (!load.opened) {
-        m_services.showError(this, QStringLiteral("The file \"%1\" cannot be opened: %2")
-                                       .arg(QDir::toNativeSeparators(path), load.openError));
+        m_services.showError(
+            this,
+            QStringLiteral("The file \"%1\" cannot be opened: %2").arg(shownPath, load.openError));
         return;
     }
     // A load replaces what an earlier one showed.
     m_table->setRows(std::move(load.rows));
-    SortGrid(kByNameKeys, false);
     setHint(loadSummary(load.report, QLocale::system()));
+}
+
+void Tfundform::showLoading(bool loading) {
+    m_progress->setVisible(loading);
+    m_cancel->setVisible(loading);
+    Button1->setEnabled(!loading);
+    placeAnchored();
+    if (loading) {
+        m_progress->setRange(0, 0);
+        m_watch->start();
+        m_cancel->setFocus();
+    } else {
+        m_watch->stop();
+        Button1->setFocus();
+    }
 }
 
 void Tfundform::StringGrid1DblClick() {
@@ -111,7 +212,7 @@ void Tfundform::StringGrid1DblClick() {
 }
 
 void Tfundform::SortGrid(std::span<const int> keys, bool numeric) {
-    m_table->sort(keys, numeric, m_services.collate);
+    m_table->sort(keys, numeric, m_collate);
 }
 
 void Tfundform::resizeEvent(QResizeEvent* event) {
@@ -120,8 +221,13 @@ void Tfundform::resizeEvent(QResizeEvent* event) {
 }
 
 void Tfundform::placeAnchored() {
-    Label1->setGeometry(kHintPlace.x(), kHintPlace.y(), width() - kHintPlace.x() - kRightMargin,
-                        kHintHeight);
+    // While a file is read the hint counts its lines, beside the progress and Cancel.
+    const int hintWidth = loading() ? kCountWidth : width() - kHintPlace.x() - kRightMargin;
+    Label1->setGeometry(kHintPlace.x(), kHintPlace.y(), hintWidth, kHintHeight);
+    const int cancelX = width() - kRightMargin - kCancelWidth;
+    const int barX = kHintPlace.x() + kCountWidth + kGap;
+    m_progress->setGeometry(barX, kHintPlace.y(), std::max(0, cancelX - kGap - barX), kHintHeight);
+    m_cancel->setGeometry(cancelX, kHintPlace.y(), kCancelWidth, kHintHeight);
     StringGrid1->setGeometry(kTablePlace.x(), kTablePlace.y(),
                              width() - kTablePlace.x() - kRightMargin,
                              height() - kTablePlace.y() - kBottomMargin);

@@ -133,3 +133,68 @@ TEST(NameCollation, TheLocalesOrderWithCaseTelling) {
     EXPECT_EQ(sortedNames({"\xC3\xB6rn", "zed", "ada"}, english),
               (std::vector<std::string>{"ada", "\xC3\xB6rn", "zed"}));
 }
+
+TEST_F(FundFileTest, ProgressCountsEveryByteAndLine) {
+    // Small enough for one reader, and big enough for two halves side by side.
+    for (const int lines : {1000, 300000}) {
+        std::string text = "Date,Direction,Member,Amount\n";
+        for (int line = 0; line < lines; ++line)
+            text += "2024-01-01 00:00:00,in,Pilot" + std::to_string(line % 97) + ",1\n";
+        FundLoadProgress progress;
+        const FundFileLoad load =
+            loadFundFile(write("funds.csv", text), FundSources::RegularFilesOnly, &progress);
+        ASSERT_TRUE(load.opened);
+        EXPECT_EQ(load.report.payments, std::uint64_t(lines));
+        EXPECT_EQ(progress.size, std::int64_t(text.size()));
+        EXPECT_EQ(progress.bytes, text.size());
+        EXPECT_EQ(progress.lines, std::uint64_t(lines) + 1);
+    }
+}
+
+TEST_F(FundFileTest, ACancelledLoadHandsNothingOver) {
+    FundLoadProgress progress;
+    progress.cancelled = true;
+    const FundFileLoad load =
+        loadFundFile(write("funds.csv", "h\nx,in,A,1\n"), FundSources::Any, &progress);
+    EXPECT_TRUE(load.opened);
+    EXPECT_TRUE(load.cancelled);
+    EXPECT_TRUE(load.rows.empty());
+    EXPECT_EQ(progress.bytes, 0u);
+}
+
+TEST_F(FundFileTest, SourcesThatAreNoRegularFile) {
+    const QString huge = m_dir.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(kMaxFundFileSize) + 1));
+    }
+    const QString tooLarge =
+        QStringLiteral("it holds more than 1 GiB, far more than an alliance-funds export");
+    const QString device =
+        QStringLiteral("it is not a regular file but a device, a pipe or a socket");
+    struct Case {
+        QString path;
+        FundSources sources;
+        bool opened;
+        QString why;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), FundSources::RegularFilesOnly, false, device},
+        {huge, FundSources::RegularFilesOnly, false, tooLarge},
+        {huge, FundSources::Any, false, tooLarge},
+        {QString(), FundSources::Any, false, QStringLiteral("No such file or directory")},
+        // Read as a stream up to the limit, then stopped with the reason.
+        {QStringLiteral("/dev/zero"), FundSources::Any, true, QString()},
+    };
+    for (const Case& c : cases) {
+        FundLoadProgress progress;
+        const FundFileLoad load = loadFundFile(c.path, c.sources, &progress);
+        EXPECT_EQ(load.opened, c.opened) << c.path.toStdString();
+        EXPECT_EQ(load.openError, c.why) << c.path.toStdString();
+        if (load.opened) {
+            EXPECT_EQ(load.report.readError, tooLarge.toStdString());
+            EXPECT_EQ(progress.size, -1);
+            EXPECT_EQ(progress.bytes, kMaxFundFileSize);
+        }
+    }
+}

@@ -1,12 +1,20 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <new>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/NameCollation.h"
 #include "ui/fundform_unit.h"
@@ -35,9 +43,22 @@ private slots:
     void aSecondLoadReplacesTheTable();
     void anUnreadableFileLeavesTheTable_data();
     void anUnreadableFileLeavesTheTable();
+    void hostileSourcesAreRefused_data();
+    void hostileSourcesAreRefused();
+    void readingShowsProgressWhileTheWindowAnswers();
+    void cancelKeepsTheTable();
+    void aSizeNotKnownShowsWorkGoingOn();
+    void memoryRunningOutKeepsTheTable_data();
+    void memoryRunningOutKeepsTheTable();
+    void unicodeTextFilesAreRead();
 
 private:
+    using Loader = std::function<FundFileLoad(const QString&, FundLoadProgress&)>;
+    /// A new window whose files are read by loader.
+    void useLoader(Loader loader);
     QString write(const char* name, const QByteArray& bytes);
+    void startLoad(const QString& path);
+    /// Loads and waits for the reading thread to end.
     void loadFile(const QString& path);
     QStringList shownRows() const;
     QTableView* grid() const;
@@ -69,12 +90,21 @@ void FundFormTest::init() {
     m_nextPath.clear();
     m_filters.clear();
     m_errors.clear();
-    FundFormServices services{[this](QWidget*, const QString& filter) {
-                                  m_filters.append(filter);
-                                  return m_nextPath;
-                              },
-                              [this](QWidget*, const QString& text) { m_errors.append(text); },
-                              localeCollation(QLocale(QLocale::English, QLocale::UnitedStates))};
+    useLoader([](const QString& path, FundLoadProgress& progress) {
+        return loadFundFile(path, FundSources::RegularFilesOnly, &progress);
+    });
+}
+
+void FundFormTest::useLoader(Loader loader) {
+    m_form.reset();
+    FundFormServices services{
+        [this](QWidget*, const QString& filter) {
+            m_filters.append(filter);
+            return m_nextPath;
+        },
+        [this](QWidget*, const QString& text) { m_errors.append(text); },
+        [] { return localeCollation(QLocale(QLocale::English, QLocale::UnitedStates)); },
+        std::move(loader)};
     m_form = std::make_unique<Tfundform>(std::move(services));
 }
 
@@ -92,9 +122,14 @@ QString FundFormTest::write(const char* name, const QByteArray& bytes) {
     return path;
 }
 
-void FundFormTest::loadFile(const QString& path) {
+void FundFormTest::startLoad(const QString& path) {
     m_nextPath = path;
     m_form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+}
+
+void FundFormTest::loadFile(const QString& path) {
+    startLoad(path);
+    QVERIFY(QTest::qWaitFor([this] { return !m_form->loading(); }, 20000));
 }
 
 QTableView* FundFormTest::grid() const {
@@ -124,9 +159,10 @@ void FundFormTest::windowAsDesigned() {
     QCOMPARE(m_form->size(), QSize(404, 381));
     QCOMPARE(m_form->pos(), QPoint(201, 127));
     QVERIFY(m_form->maximumSize().width() > 404); // sizeable
-    // Tab order: the button, then the table; the label takes no focus.
+    // Tab order: the button, then the table; the label takes no focus, and Cancel is shown
+    // only while a file is read.
     QWidget* next = m_form->findChild<QPushButton*>(QStringLiteral("Button1"))->nextInFocusChain();
-    while (!(next->focusPolicy() & Qt::TabFocus))
+    while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
         next = next->nextInFocusChain();
     QCOMPARE(next, grid());
 }
@@ -301,6 +337,191 @@ void FundFormTest::anUnreadableFileLeavesTheTable() {
     loadFile(m_dir->path());
     QCOMPARE(shownRows(), rows);
     QCOMPARE(m_errors.size(), 2);
+}
+
+void FundFormTest::hostileSourcesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    const QString device =
+        QStringLiteral("it is not a regular file but a device, a pipe or a socket");
+    QTest::addRow("/dev/zero") << "zero" << device;
+    QTest::addRow("a link named .csv to /dev/zero") << "link" << device;
+    QTest::addRow("a FIFO without a writer") << "fifo" << device;
+    QTest::addRow("a FIFO with a writer") << "fed fifo" << device;
+    QTest::addRow("over the size limit") << "huge"
+                                         << QStringLiteral("it holds more than 1 GiB, far more "
+                                                           "than an alliance-funds export");
+    QTest::addRow("a folder") << "folder" << QStringLiteral("it is a folder, not a file");
+}
+
+// Each refused at once: the table and its hint stay, one message says why.
+void FundFormTest::hostileSourcesAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    loadFile(write("funds.csv", kExample));
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.csv"));
+    QProcess writer;
+    QString path;
+    if (kind == "zero") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == "link") {
+        path = m_dir->filePath(QStringLiteral("zero.csv"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind.endsWith("fifo")) {
+        path = fifo;
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == "fed fifo") {
+            writer.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("cat /dev/zero > \"$0\""), fifo});
+            QVERIFY(writer.waitForStarted());
+        }
+    } else if (kind == "huge") {
+        path = m_dir->filePath(QStringLiteral("huge.csv"));
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64{1} << 30 | 1)); // sparse: no disk space taken
+    } else {
+        path = m_dir->path();
+    }
+    loadFile(path);
+    if (writer.state() != QProcess::NotRunning) {
+        writer.kill();
+        writer.waitForFinished();
+    }
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+    QCOMPARE(hint()->text(), QStringLiteral("Loaded 4 payments of 3 members"));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("The file \"%1\" cannot be opened: %2")
+                                       .arg(QDir::toNativeSeparators(path), why)});
+}
+
+void FundFormTest::readingShowsProgressWhileTheWindowAnswers() {
+    // A reading that gets a quarter through a file and stalls there, as a network share can.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    useLoader([ended](const QString&, FundLoadProgress& progress) {
+        progress.size = 4000;
+        progress.bytes = 1000;
+        progress.lines = 12345;
+        while (!progress.cancelled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        *ended = true;
+        FundFileLoad load;
+        load.opened = true;
+        load.cancelled = true;
+        return load;
+    });
+    m_form->show();
+    startLoad(QStringLiteral("stalled.csv"));
+    QVERIFY(m_form->loading());
+    auto* button = m_form->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* cancel = m_form->findChild<QPushButton*>(QStringLiteral("CancelLoad"));
+    auto* bar = m_form->findChild<QProgressBar*>(QStringLiteral("LoadProgress"));
+    QVERIFY(cancel && bar);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(cancel->isVisible() && bar->isVisible());
+    QCOMPARE(bar->accessibleName(), QStringLiteral("Reading progress"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTRY_COMPARE(bar->value(), bar->maximum() / 4);
+    QCOMPARE(bar->text(), QStringLiteral("25%"));
+    QCOMPARE(hint()->text(),
+             QStringLiteral("%1 lines read").arg(QLocale::system().toString(12345)));
+    // The count, the bar and Cancel side by side, all inside the window.
+    QVERIFY(hint()->geometry().right() < bar->geometry().left());
+    QVERIFY(bar->geometry().right() < cancel->geometry().left());
+    QVERIFY(cancel->geometry().right() < m_form->width());
+    // The window thread is free: timers run and a second load cannot start beside the first.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QTRY_VERIFY(ticks >= 5);
+    startLoad(QStringLiteral("another.csv"));
+    QCOMPARE(m_filters.size(), 1);
+
+    QTest::keyClick(cancel, Qt::Key_Space);
+    QVERIFY(!m_form->loading());
+    QVERIFY(button->isEnabled() && !cancel->isVisible() && !bar->isVisible());
+    QTRY_VERIFY(*ended);
+}
+
+void FundFormTest::cancelKeepsTheTable() {
+    loadFile(write("funds.csv", kExample));
+    useLoader([](const QString&, FundLoadProgress& progress) {
+        while (!progress.cancelled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        FundFileLoad load;
+        load.opened = true;
+        load.rows = {{"Late", 1}};
+        return load;
+    });
+    startLoad(QStringLiteral("stalled.csv"));
+    m_form->cancelLoad();
+    QCOMPARE(hint()->text(), QStringLiteral("Reading cancelled; the table is as it was."));
+    QTest::qWait(200); // what the reading hands over late is not taken
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("|")});
+    QVERIFY(m_errors.isEmpty());
+}
+
+void FundFormTest::aSizeNotKnownShowsWorkGoingOn() {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    useLoader([release](const QString&, FundLoadProgress& progress) {
+        progress.lines = 7;
+        while (!*release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        FundFileLoad load;
+        load.opened = true;
+        load.rows = {{"Zed", 2}, {"Al", 1}};
+        return load;
+    });
+    startLoad(QStringLiteral("stream"));
+    auto* bar = m_form->findChild<QProgressBar*>(QStringLiteral("LoadProgress"));
+    QTRY_COMPARE(hint()->text(), QStringLiteral("7 lines read"));
+    QCOMPARE(bar->maximum(), 0);
+    *release = true;
+    QTRY_VERIFY(!m_form->loading());
+    // Sorted by name on the reading thread.
+    QCOMPARE(shownRows(), (QStringList{"Al|1", "Zed|2"}));
+}
+
+void FundFormTest::memoryRunningOutKeepsTheTable_data() {
+    QTest::addColumn<bool>("thrown");
+    QTest::addRow("told by the loader") << false;
+    QTest::addRow("thrown on the reading thread") << true;
+}
+
+void FundFormTest::memoryRunningOutKeepsTheTable() {
+    QFETCH(bool, thrown);
+    loadFile(write("funds.csv", kExample));
+    useLoader([thrown](const QString&, FundLoadProgress&) -> FundFileLoad {
+        if (thrown)
+            throw std::bad_alloc();
+        FundFileLoad load;
+        load.opened = true;
+        load.outOfMemory = true;
+        return load;
+    });
+    loadFile(write("funds.csv", kExample));
+    loadFile(QStringLiteral("/many/members.csv"));
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("|")});
+    QCOMPARE(m_errors.size(), 2);
+    QCOMPARE(
+        m_errors[1],
+        QStringLiteral("Not enough memory to read \"/many/members.csv\"; the table is as it was."));
+}
+
+void FundFormTest::unicodeTextFilesAreRead() {
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : QStringLiteral("h\r\nx,in,Zo\u00EB,5\r\nx,out,\u00C5sa,2\r\n")) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    for (const QByteArray& bytes : {le, be}) {
+        loadFile(write("unicode.csv", bytes));
+        QCOMPARE(shownRows(),
+                 (QStringList{QStringLiteral("\u00C5sa|-2"), QStringLiteral("Zo\u00EB|5")}));
+    }
 }
 
 } // namespace dudi
