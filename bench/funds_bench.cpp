@@ -76,26 +76,33 @@ void loadFile(benchmark::State& state) {
 }
 BENCHMARK(loadFile)->Unit(benchmark::kMillisecond);
 
-// The 1 000 members by name in an English locale, and by amount.
-void sortRows(benchmark::State& state, bool byAmount) {
+// The 1 000 members by name in an English locale, and by amount; with each name collated at
+// every comparison (collated) or keyed once (keyed, as the program sorts).
+void sortRows(benchmark::State& state, bool byAmount, bool keyed) {
     const std::vector<dudi::FundRow> rows = summedRows();
-    const dudi::TextCollation collate =
-        dudi::localeCollation(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (auto _ : state) {
+        dudi::NameOrder order = dudi::localeOrder(english);
+        if (!keyed)
+            order.keys.reset();
         std::vector<dudi::FundRow> sorted = rows;
         dudi::SortRows(sorted, byAmount ? dudi::kByAmountKeys : dudi::kByNameKeys, byAmount,
-                       collate);
+                       order);
         benchmark::DoNotOptimize(sorted.data());
     }
 }
-void sortByName(benchmark::State& state) {
-    sortRows(state, false);
+void sortByNameCollated(benchmark::State& state) {
+    sortRows(state, false, false);
 }
-void sortByAmount(benchmark::State& state) {
-    sortRows(state, true);
+void sortByNameKeyed(benchmark::State& state) {
+    sortRows(state, false, true);
 }
-BENCHMARK(sortByName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sortByAmount)->Unit(benchmark::kMicrosecond);
+void sortByAmountKeyed(benchmark::State& state) {
+    sortRows(state, true, true);
+}
+BENCHMARK(sortByNameCollated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sortByNameKeyed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sortByAmountKeyed)->Unit(benchmark::kMicrosecond);
 
 void writeCsv(benchmark::State& state) {
     const std::vector<dudi::FundRow> rows = summedRows();

@@ -27,7 +27,8 @@ int printTable(const QString& path, bool byAmount, std::FILE* out, std::FILE* er
     }
     if (load.outOfMemory)
         throw std::bad_alloc();
-    SortRows(load.rows, byAmount ? kByAmountKeys : kByNameKeys, byAmount, localeCollation());
+    NameOrder order = localeOrder();
+    SortRows(load.rows, byAmount ? kByAmountKeys : kByNameKeys, byAmount, order);
     const std::string table = fundTableCsv(load.rows);
     load.rows = {};
     const bool written =

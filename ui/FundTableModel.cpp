@@ -13,9 +13,9 @@ void FundTableModel::setRows(std::vector<FundRow> rows) {
     endResetModel();
 }
 
-bool FundTableModel::sort(std::span<const int> keys, bool numeric, const TextCollation& collate) {
+bool FundTableModel::sort(std::span<const int> keys, bool numeric, NameOrder& order) {
     emit layoutAboutToBeChanged();
-    const bool sorted = SortRows(m_rows, keys, numeric, collate);
+    const bool sorted = SortRows(m_rows, keys, numeric, order);
     emit layoutChanged();
     return sorted;
 }

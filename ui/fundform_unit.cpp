@@ -47,15 +47,14 @@ FundFormServices systemFundFormServices() {
             return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
         },
         [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); },
-        [] { return localeCollation(); },
+        [] { return localeOrder(); },
         [](const QString& path, FundLoadProgress& progress) {
             return loadFundFile(path, FundSources::RegularFilesOnly, &progress);
         }};
 }
 
 Tfundform::Tfundform(FundFormServices services, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_services(std::move(services)),
-      m_collate(m_services.collation()) {
+    : QWidget(parent, Qt::Tool), m_services(std::move(services)), m_order(m_services.order()) {
     setObjectName(QStringLiteral("fundform"));
     setWindowTitle(kCaption);
     QFont small = font();
@@ -123,11 +122,12 @@ void Tfundform::Button1Click() {
     m_hintBefore = Label1->text();
     // The rows come sorted by name from the reading thread, with a collation of its own.
     m_load = std::make_unique<BackgroundFundLoad>(
-        [path, load = m_services.load,
-         collation = m_services.collation](FundLoadProgress& progress) {
+        [path, load = m_services.load, makeOrder = m_services.order](FundLoadProgress& progress) {
             FundFileLoad read = load(path, progress);
-            if (read.opened && !read.outOfMemory && !read.cancelled)
-                SortRows(read.rows, kByNameKeys, false, collation());
+            if (read.opened && !read.outOfMemory && !read.cancelled) {
+                NameOrder order = makeOrder();
+                SortRows(read.rows, kByNameKeys, false, order);
+            }
             return read;
         });
     showLoading(true);
@@ -212,7 +212,7 @@ void Tfundform::StringGrid1DblClick() {
 }
 
 void Tfundform::SortGrid(std::span<const int> keys, bool numeric) {
-    m_table->sort(keys, numeric, m_collate);
+    m_table->sort(keys, numeric, m_order);
 }
 
 void Tfundform::resizeEvent(QResizeEvent* event) {

@@ -28,9 +28,9 @@ struct FundFormServices {
     std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
     /// Tells the user, and waits for an answer, that a file could not be loaded.
     std::function<void(QWidget* parent, const QString& text)> showError;
-    /// A collation of names in the user's order. Called on the reading thread as well, so each
-    /// call makes a collation of its own.
-    std::function<TextCollation()> collation;
+    /// The order of names in the user's locale. Called on the reading thread as well, so each
+    /// call makes an order of its own.
+    std::function<NameOrder()> order;
     /// Reads the file at path; runs on the reading thread, keeps progress up to date and
     /// honours its cancellation.
     std::function<FundFileLoad(const QString& path, FundLoadProgress& progress)> load;
@@ -67,7 +67,7 @@ private:
     void loadEnded(FundFileLoad load);
 
     FundFormServices m_services;
-    TextCollation m_collate;
+    NameOrder m_order;
     FundTableModel* m_table = nullptr;
     QPushButton* Button1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -154,7 +154,7 @@ const std::map<std::string, Shower>& windows() {
              auto form = std::make_unique<Tfundform>(FundFormServices{
                  [path](QWidget*, const QString&) { return QString(path); },
                  [](QWidget*, const QString& text) { qFatal("%s", qPrintable(text)); },
-                 [] { return localeCollation(QLocale(QLocale::English, QLocale::UnitedStates)); },
+                 [] { return localeOrder(QLocale(QLocale::English, QLocale::UnitedStates)); },
                  [](const QString& file, FundLoadProgress& progress) {
                      return loadFundFile(file, FundSources::RegularFilesOnly, &progress);
                  }});

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,66 @@ TEST_F(FundFileTest, SourcesThatAreNoRegularFile) {
             EXPECT_EQ(load.report.readError, tooLarge.toStdString());
             EXPECT_EQ(progress.size, -1);
             EXPECT_EQ(progress.bytes, kMaxFundFileSize);
+        }
+    }
+}
+
+TEST(NameCollation, KeysOrderAsTheCollationInCEnglishAndGerman) {
+    // Names where the orders are easily told apart: case, accents, ß, digits, punctuation, an
+    // empty name and one of nothing but an ignorable character, code points on either side of
+    // the UTF-16 surrogates, control characters, the Western code page.
+    std::vector<std::string> names = {"",
+                                      "\xE2\x80\x8B",
+                                      "Al",
+                                      "al",
+                                      "AL",
+                                      "\xC3\x84rger",
+                                      "Arger",
+                                      "Ast",
+                                      "Stra\xC3\x9F"
+                                      "e",
+                                      "Strasse",
+                                      "Strase",
+                                      "\xEF\xBC\xA1",
+                                      "\xF0\x9F\x9A\x80",
+                                      "\xEE\x80\x80",
+                                      "10",
+                                      "9",
+                                      "-",
+                                      "a-b",
+                                      "ab",
+                                      "\x1B[1m",
+                                      "\x80uro",
+                                      "Zo\xEB",
+                                      "Zo\xC3\xAB",
+                                      "zoe",
+                                      "\xC3\xA9t\xC3\xA9",
+                                      "ete",
+                                      "\xC3\xAAte"};
+    std::mt19937 random(3);
+    const std::vector<std::string> pieces = {"a", "A", "\xC3\xA4",         "\xC3\x84",
+                                             "b", "s", "\xC3\x9F",         "-",
+                                             " ", "1", "\xF0\x9F\x9A\x80", "\xEF\xBC\xA1"};
+    for (int n = 0; n < 1500; ++n) {
+        std::string name;
+        for (std::size_t k = random() % 5; k > 0; --k)
+            name += pieces[random() % pieces.size()];
+        names.push_back(name);
+    }
+    std::vector<FundRow> rows;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows.push_back({names[i], static_cast<std::int64_t>(random() % 7)});
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        for (const bool byAmount : {false, true}) {
+            const auto& keys = byAmount ? kByAmountKeys : kByNameKeys;
+            std::vector<FundRow> collated = rows;
+            ASSERT_TRUE(SortRows(collated, keys, byAmount, localeCollation(locale)));
+            NameOrder order = localeOrder(locale);
+            ASSERT_TRUE(order.keys);
+            std::vector<FundRow> keyed = rows;
+            ASSERT_TRUE(SortRows(keyed, keys, byAmount, order));
+            EXPECT_EQ(keyed, collated) << locale.name().toStdString() << " by amount " << byAmount;
         }
     }
 }

@@ -103,7 +103,7 @@ void FundFormTest::useLoader(Loader loader) {
             return m_nextPath;
         },
         [this](QWidget*, const QString& text) { m_errors.append(text); },
-        [] { return localeCollation(QLocale(QLocale::English, QLocale::UnitedStates)); },
+        [] { return localeOrder(QLocale(QLocale::English, QLocale::UnitedStates)); },
         std::move(loader)};
     m_form = std::make_unique<Tfundform>(std::move(services));
 }
