@@ -86,8 +86,7 @@ void sortRows(benchmark::State& state, bool byAmount, bool keyed) {
         if (!keyed)
             order.keys.reset();
         std::vector<dudi::FundRow> sorted = rows;
-        dudi::SortRows(sorted, byAmount ? dudi::kByAmountKeys : dudi::kByNameKeys, byAmount,
-                       order);
+        dudi::SortRows(sorted, byAmount ? dudi::kByAmountKeys : dudi::kByNameKeys, byAmount, order);
         benchmark::DoNotOptimize(sorted.data());
     }
 }
