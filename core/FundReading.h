@@ -65,7 +65,7 @@ public:
     FundLoadReport report() const;
 
 private:
-    void feedText(std::string_view text);
+    void feedText(std::string_view bytes);
     void keep(std::string_view piece);
     void readCarriedLine();
     /// Counts the line and tells whether it is one to read; drops a last CR.

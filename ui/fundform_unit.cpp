@@ -1,20 +1,27 @@
 #include "ui/fundform_unit.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSaveFile>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
+#include "core/FundTableText.h"
 #include "platform/BackgroundFundLoad.h"
 #include "platform/FundFile.h"
 #include "platform/NameCollation.h"
 #include "ui/FundSummary.h"
+#include "ui/FundTableActions.h"
 #include "ui/FundTableModel.h"
 
 namespace dudi {
@@ -46,6 +53,9 @@ FundFormServices systemFundFormServices() {
         [](QWidget* parent, const QString& filter) {
             return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
         },
+        [](QWidget* parent, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+        },
         [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); },
         [] { return localeOrder(); },
         [](const QString& path, FundLoadProgress& progress) {
@@ -75,16 +85,18 @@ Tfundform::Tfundform(FundFormServices services, QWidget* parent)
     m_table = new FundTableModel(this);
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleDescription(
-        QStringLiteral("Net payment per member; double-click a column to sort by it"));
+    StringGrid1->setAccessibleDescription(QStringLiteral(
+        "Net payment per member; Enter, a double-click or a click on a caption sorts by the "
+        "column; the context menu copies and saves the table"));
     StringGrid1->setModel(m_table);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(150);
     StringGrid1->horizontalHeader()->setFixedHeight(20);
-    StringGrid1->horizontalHeader()->setSectionsClickable(false);
+    addTableActions();
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("LoadProgress"));
@@ -108,6 +120,8 @@ Tfundform::Tfundform(FundFormServices services, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &Tfundform::cancelLoad);
     connect(m_watch, &QTimer::timeout, this, &Tfundform::watchLoad);
     connect(StringGrid1, &QTableView::doubleClicked, this, &Tfundform::StringGrid1DblClick);
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Tfundform::sortByColumn);
 }
 
 Tfundform::~Tfundform() = default;
@@ -205,10 +219,69 @@ void Tfundform::showLoading(bool loading) {
 }
 
 void Tfundform::StringGrid1DblClick() {
-    if (StringGrid1->currentIndex().column() == kNetColumn)
+    sortByColumn(StringGrid1->currentIndex().column());
+}
+
+void Tfundform::sortByColumn(int column) {
+    if (column == kNetColumn)
         SortGrid(kByAmountKeys, true);
     else
         SortGrid(kByNameKeys, false);
+}
+
+void Tfundform::copySelectedRows() {
+    QGuiApplication::clipboard()->setText(
+        csvForClipboard(selectedRows(*StringGrid1, m_table->rows())));
+}
+
+void Tfundform::saveAsCsv() {
+    const QString path = m_services.chooseSaveFile(this, kFilter);
+    if (path.isEmpty())
+        return;
+    const std::string text = fundTableCsv(m_table->rows());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit())
+        m_services.showError(this, QStringLiteral("The file \"%1\" cannot be written: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+// Sorting and copying from the keyboard as well as with the mouse: Enter sorts by the current
+// column, and the table's context menu (the Menu key, Shift+F10) holds every action with its
+// shortcut.
+void Tfundform::addTableActions() {
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    struct Entry {
+        const char* text;
+        QKeySequence keys;
+        std::function<void()> run;
+    };
+    const Entry entries[] = {
+        {"Sort by member", QKeySequence(Qt::CTRL | Qt::Key_1),
+         [this] { sortByColumn(kNameColumn); }},
+        {"Sort by net amount", QKeySequence(Qt::CTRL | Qt::Key_2),
+         [this] { sortByColumn(kNetColumn); }},
+        {"Copy", QKeySequence::Copy, [this] { copySelectedRows(); }},
+        {"Save as CSV\u2026", QKeySequence::Save, [this] { saveAsCsv(); }},
+    };
+    for (const Entry& entry : entries) {
+        auto* action = new QAction(QString::fromUtf8(entry.text), StringGrid1);
+        action->setShortcut(entry.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, entry.run);
+        StringGrid1->addAction(action);
+    }
+    StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), StringGrid1);
+    enter->setContext(Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, &Tfundform::StringGrid1DblClick);
+    auto* keypadEnter = new QShortcut(QKeySequence(Qt::Key_Enter), StringGrid1);
+    keypadEnter->setContext(Qt::WidgetShortcut);
+    connect(keypadEnter, &QShortcut::activated, this, &Tfundform::StringGrid1DblClick);
 }
 
 void Tfundform::SortGrid(std::span<const int> keys, bool numeric) {

@@ -26,6 +26,8 @@ struct FundFormServices {
     /// Asks the user for the file to load, offering the files that match filter; an empty
     /// text when the user cancels.
     std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
+    /// Asks the user where to save a file of the kind filter names; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& filter)> chooseSaveFile;
     /// Tells the user, and waits for an answer, that a file could not be loaded.
     std::function<void(QWidget* parent, const QString& text)> showError;
     /// The order of names in the user's locale. Called on the reading thread as well, so each
@@ -53,6 +55,13 @@ public:
     void cancelLoad();
     bool loading() const;
     void StringGrid1DblClick();
+    /// Sorts by a column as a double-click on one of its cells does.
+    void sortByColumn(int column);
+    /// Puts the selected rows on the clipboard as CSV, as `--funds` prints them.
+    void copySelectedRows();
+    /// Writes the table, in its present order, to a file the user chooses: the bytes that
+    /// `--funds` prints for that order.
+    void saveAsCsv();
     /// Does nothing unless keys name each column once.
     void SortGrid(std::span<const int> keys, bool numeric);
 
@@ -61,6 +70,7 @@ protected:
 
 private:
     void placeAnchored();
+    void addTableActions();
     void setHint(const QString& text);
     void showLoading(bool loading);
     void watchLoad();

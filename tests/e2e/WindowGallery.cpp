@@ -144,6 +144,7 @@ const std::map<std::string, Shower>& windows() {
              file.close();
              auto form = std::make_unique<Tfundform>(FundFormServices{
                  [path](QWidget*, const QString&) { return QString(path); },
+                 [](QWidget*, const QString&) { return QString(); },
                  [](QWidget*, const QString& text) { qFatal("%s", qPrintable(text)); },
                  [] { return localeOrder(QLocale(QLocale::English, QLocale::UnitedStates)); },
                  [](const QString& file, FundLoadProgress& progress) {

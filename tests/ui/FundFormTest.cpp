@@ -1,4 +1,7 @@
+#include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -51,6 +54,11 @@ private slots:
     void memoryRunningOutKeepsTheTable_data();
     void memoryRunningOutKeepsTheTable();
     void unicodeTextFilesAreRead();
+    void headerClickSorts();
+    void keyboardSorts();
+    void copyPutsTheSelectedRowsOnTheClipboard();
+    void saveAsCsvWritesWhatTheCommandPrints();
+    void tableActionsAreNamed();
 
 private:
     using Loader = std::function<FundFileLoad(const QString&, FundLoadProgress&)>;
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Tfundform> m_form;
     QString m_nextPath;
+    QString m_savePath;
     QStringList m_filters;
     QStringList m_errors;
 };
@@ -101,6 +110,10 @@ void FundFormTest::useLoader(Loader loader) {
         [this](QWidget*, const QString& filter) {
             m_filters.append(filter);
             return m_nextPath;
+        },
+        [this](QWidget*, const QString& filter) {
+            m_filters.append(filter);
+            return m_savePath;
         },
         [this](QWidget*, const QString& text) { m_errors.append(text); },
         [] { return localeOrder(QLocale(QLocale::English, QLocale::UnitedStates)); },
@@ -195,8 +208,9 @@ void FundFormTest::controls() {
     QCOMPARE(grid()->horizontalHeader()->defaultSectionSize(), 150);
     QCOMPARE(grid()->verticalHeader()->defaultSectionSize(), 20);
     QCOMPARE(grid()->horizontalHeader()->height(), 20);
-    for (int column = 0; column < 2; ++column)
-        QCOMPARE(grid()->model()->headerData(column, Qt::Horizontal).toString(), QString());
+    // Captions name the columns (the designed header was blank).
+    QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Member"));
+    QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Net"));
 }
 
 void FundFormTest::tableAnchoredToAllSides() {
@@ -522,6 +536,93 @@ void FundFormTest::unicodeTextFilesAreRead() {
         QCOMPARE(shownRows(),
                  (QStringList{QStringLiteral("\u00C5sa|-2"), QStringLiteral("Zo\u00EB|5")}));
     }
+}
+
+void FundFormTest::headerClickSorts() {
+    loadFile(write("funds.csv", kExample));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QHeaderView* header = grid()->horizontalHeader();
+    const auto clickCaption = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickCaption(1);
+    QCOMPARE(shownRows(), (QStringList{"Bob|70", "Al|5", "Cy|-20"}));
+    clickCaption(0);
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+}
+
+void FundFormTest::keyboardSorts() {
+    loadFile(write("funds.csv", kExample));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    grid()->setFocus();
+    grid()->setCurrentIndex(grid()->model()->index(0, 1));
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QCOMPARE(shownRows(), (QStringList{"Bob|70", "Al|5", "Cy|-20"}));
+    QTest::keyClick(grid(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+    QTest::keyClick(grid(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(shownRows(), (QStringList{"Bob|70", "Al|5", "Cy|-20"}));
+    grid()->setCurrentIndex(grid()->model()->index(2, 0));
+    QTest::keyClick(grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(shownRows(), (QStringList{"Al|5", "Bob|70", "Cy|-20"}));
+}
+
+void FundFormTest::copyPutsTheSelectedRowsOnTheClipboard() {
+    loadFile(write("funds.csv", "h\nx,in,Al,5\nx,in,\"O\"Neil\",7\nx,out,Cy,20\nx,in,Zo\xEB,1\n"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    grid()->setFocus();
+    grid()->selectionModel()->select(grid()->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid()->selectionModel()->select(grid()->model()->index(3, 1),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("member,net\nCy,-20\nZo\u00EB,1\n"));
+    grid()->selectAll();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("member,net\nAl,5\nCy,-20\n\"O\"\"Neil\",7\nZo\u00EB,1\n"));
+}
+
+void FundFormTest::saveAsCsvWritesWhatTheCommandPrints() {
+    loadFile(write("funds.csv", kExample));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_savePath = m_dir->filePath(QStringLiteral("saved.csv"));
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_S, Qt::ControlModifier);
+    QFile saved(m_savePath);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    // The bytes of `dudiraridav --funds` for this file (tests/cli), and of --by-amount.
+    QCOMPARE(saved.readAll(), QByteArray("member,net\nAl,5\nBob,70\nCy,-20\n"));
+    saved.close();
+    m_form->sortByColumn(1);
+    m_form->saveAsCsv();
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("member,net\nBob,70\nAl,5\nCy,-20\n"));
+    QVERIFY(m_errors.isEmpty());
+
+    m_savePath = m_dir->filePath(QStringLiteral("no/such/folder/x.csv"));
+    m_form->saveAsCsv();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(QStringLiteral("cannot be written")), qPrintable(m_errors[0]));
+}
+
+void FundFormTest::tableActionsAreNamed() {
+    QStringList names;
+    for (const QAction* action : grid()->actions()) {
+        names.append(action->text());
+        QVERIFY(!action->shortcut().isEmpty());
+    }
+    QCOMPARE(names, (QStringList{"Sort by member", "Sort by net amount", "Copy",
+                                 QStringLiteral("Save as CSV\u2026")}));
+    QCOMPARE(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
 } // namespace dudi
