@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QMessageBox>
+
+#include <functional>
+#include <memory>
 
 #include "platform/DesktopPageOpener.h"
 #include "platform/MenuLinksSource.h"
@@ -23,7 +27,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
-#include "ui/WindowShowing.h"
+#include "ui/WindowsOnDemand.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
 #include "ui/optunit.h"
@@ -49,7 +53,7 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     VersionFetch versions;
     const LocaleFacts locale = systemLocaleFacts();
 
-    // The bar first, so that it is the main window; the others live as long and stay hidden.
+    // The bar first, so that it is the main window.
     TForm1 bar({.clock = *clock,
                 .pages = pages,
                 .tray = *tray,
@@ -63,41 +67,57 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     // Errors that escape an event handler, and pages no browser took, go to the bar.
     const BarHooks hooks(bar, pages);
 
-    Tdebug_window debugWindow(bar.debugLog());
-    TForm2 options({.settings = bar.settings(),
-                    .log = bar.debugLog(),
-                    .arrangeBar = [&bar] { bar.arrange_bar(); },
-                    .pages = pages,
-                    .versions = versions,
-                    .autostart = *autostart,
-                    .chooseColour = desktopColourChooser(),
-                    .showError = showErrorBox});
+    // The pop-up the bar shows at the ticks.
     TForm3 popup(&sonar, bar.debugLog(), bar.settings());
-    Tform4_aboutbox aboutBox(debugWindow);
-    Tfundform fundForm(systemFundFormServices());
-    Tapform apForm(*clock, locale);
-    Tcloak_frm cloakForm(locale);
-    Toverskill_frm overskillForm(locale);
-    Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
-        QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
-    });
-
     bar.setPopup(&popup);
-    QObject::connect(&bar, &TForm1::optionsRequested, &options,
-                     [&options] { showAndBringForward(&options); });
-    QObject::connect(&options, &TForm2::aboutRequested, &aboutBox,
-                     [&aboutBox] { showAndBringForward(&aboutBox); });
 
+    // The others are made the first time they are opened and then live as long; the debug
+    // window first, as the About box that opens it needs it.
+    OnDemand<Tdebug_window> debugWindow(
+        [&bar] { return std::make_unique<Tdebug_window>(bar.debugLog()); });
+    OnDemand<Tform4_aboutbox> aboutBox(
+        [&debugWindow] { return std::make_unique<Tform4_aboutbox>(debugWindow.get()); });
+    OnDemand<TForm2> options([&] {
+        auto dialog =
+            std::make_unique<TForm2>(OptionsServices{.settings = bar.settings(),
+                                                     .log = bar.debugLog(),
+                                                     .arrangeBar = [&bar] { bar.arrange_bar(); },
+                                                     .pages = pages,
+                                                     .versions = versions,
+                                                     .autostart = *autostart,
+                                                     .chooseColour = desktopColourChooser(),
+                                                     .showError = showErrorBox});
+        QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
+                         [&aboutBox] { aboutBox.open(); });
+        return dialog;
+    });
+    OnDemand<Tfundform> fundForm(
+        [] { return std::make_unique<Tfundform>(systemFundFormServices()); });
+    OnDemand<Tapform> apForm([&] { return std::make_unique<Tapform>(*clock, locale); });
+    OnDemand<Tcloak_frm> cloakForm([&] { return std::make_unique<Tcloak_frm>(locale); });
+    OnDemand<Toverskill_frm> overskillForm(
+        [&] { return std::make_unique<Toverskill_frm>(locale); });
+    OnDemand<Tsyncfrm> syncForm([&] {
+        return std::make_unique<Tsyncfrm>(ntpclient, locale, [&syncForm](const QString& text) {
+            QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
+        });
+    });
+    // The bar's menus are seldom open too.
+    for (QWidget* menu : bar.findChildren<QMenu*>())
+        releaseBuffersWhenHidden({menu});
+
+    QObject::connect(&bar, &TForm1::optionsRequested, &bar, [&options] { options.open(); });
     // The tool windows, each opened from its Tools menu entry.
-    QHash<ToolWindow, QWidget*> tools;
-    tools.insert(ToolWindow::AllianceFundParser, &fundForm);
-    tools.insert(ToolWindow::APCalculator, &apForm);
-    tools.insert(ToolWindow::CloakingCalculator, &cloakForm);
-    tools.insert(ToolWindow::OverskillCalculator, &overskillForm);
-    tools.insert(ToolWindow::ClockSync, &syncForm);
+    const QHash<ToolWindow, std::function<void()>> tools{
+        {ToolWindow::AllianceFundParser, [&fundForm] { fundForm.open(); }},
+        {ToolWindow::APCalculator, [&apForm] { apForm.open(); }},
+        {ToolWindow::CloakingCalculator, [&cloakForm] { cloakForm.open(); }},
+        {ToolWindow::OverskillCalculator, [&overskillForm] { overskillForm.open(); }},
+        {ToolWindow::ClockSync, [&syncForm] { syncForm.open(); }},
+    };
     QObject::connect(&bar, &TForm1::toolRequested, &bar, [&tools](ToolWindow tool) {
-        if (QWidget* window = tools.value(tool))
-            showAndBringForward(window);
+        if (const auto open = tools.value(tool))
+            open();
     });
 
     // A second start brings the bar back as a click on its tray icon does.
