@@ -3,6 +3,7 @@
 // The same seed gives the same bytes, so runs and machines compare.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,47 @@ inline std::string makeFundsFile(const FundsFileShape& shape = {}) {
         text += field(amount);
         text += "\r\n";
     }
+    return text;
+}
+
+/// Names of 19 eight-byte words that differ only in the top bit of some words, an even number of
+/// them: a hash that folds word after word by xor and multiplication gives them all one value,
+/// whatever its seed, so a member index built on one would search them one after another.
+inline std::vector<std::string> makeCollidingNames(std::size_t count) {
+    constexpr std::size_t kWords = 19;
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (std::uint32_t flips = 0; names.size() < count; ++flips) {
+        if (std::popcount(flips) % 2 != 0)
+            continue;
+        std::string name(kWords * 8, 'a');
+        for (std::size_t word = 0; word < kWords; ++word)
+            if (flips >> word & 1)
+                name[word * 8 + 7] = static_cast<char>(0xE1);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+/// Random names of the same length as makeCollidingNames' and the same letters.
+inline std::vector<std::string> makeRandomLongNames(std::size_t count, std::mt19937& random) {
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name(19 * 8, 'a');
+        for (char& c : name)
+            if (random() % 2 != 0)
+                c = static_cast<char>(0xE1);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+/// A file of one payment by each name, in the order given.
+inline std::string makeFileOfNames(const std::vector<std::string>& names) {
+    std::string text = "Date,Direction,Member,Amount\r\n";
+    for (const std::string& name : names)
+        text += "2024-01-01,in," + name + ",1\r\n";
     return text;
 }
 

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,26 +76,32 @@ void loadFile(benchmark::State& state) {
 }
 BENCHMARK(loadFile)->Unit(benchmark::kMillisecond);
 
-// The 1 000 members by name in an English locale, and by amount.
-void sortRows(benchmark::State& state, bool byAmount) {
+// The 1 000 members by name in an English locale, and by amount; with each name collated at
+// every comparison (collated) or keyed once (keyed, as the program sorts).
+void sortRows(benchmark::State& state, bool byAmount, bool keyed) {
     const std::vector<dudi::FundRow> rows = summedRows();
-    const dudi::TextCollation collate =
-        dudi::localeCollation(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (auto _ : state) {
+        dudi::NameOrder order = dudi::localeOrder(english);
+        if (!keyed)
+            order.keys.reset();
         std::vector<dudi::FundRow> sorted = rows;
-        dudi::SortRows(sorted, byAmount ? dudi::kByAmountKeys : dudi::kByNameKeys, byAmount,
-                       collate);
+        dudi::SortRows(sorted, byAmount ? dudi::kByAmountKeys : dudi::kByNameKeys, byAmount, order);
         benchmark::DoNotOptimize(sorted.data());
     }
 }
-void sortByName(benchmark::State& state) {
-    sortRows(state, false);
+void sortByNameCollated(benchmark::State& state) {
+    sortRows(state, false, false);
 }
-void sortByAmount(benchmark::State& state) {
-    sortRows(state, true);
+void sortByNameKeyed(benchmark::State& state) {
+    sortRows(state, false, true);
 }
-BENCHMARK(sortByName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sortByAmount)->Unit(benchmark::kMicrosecond);
+void sortByAmountKeyed(benchmark::State& state) {
+    sortRows(state, true, true);
+}
+BENCHMARK(sortByNameCollated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sortByNameKeyed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sortByAmountKeyed)->Unit(benchmark::kMicrosecond);
 
 void writeCsv(benchmark::State& state) {
     const std::vector<dudi::FundRow> rows = summedRows();
@@ -103,6 +111,39 @@ void writeCsv(benchmark::State& state) {
     }
 }
 BENCHMARK(writeCsv)->Unit(benchmark::kMicrosecond);
+
+// 200 000 names made to collide in a word-folding hash against 200 000 random names of the
+// same length, each file read and summed from memory; the counter "ratio" is the colliding
+// file's time over the random one's (the member index must keep it near 1).
+double secondsToSum(const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    dudi::FundReader reader;
+    for (std::size_t at = 0; at < text.size(); at += kBlock)
+        reader.feed(std::string_view(text).substr(at, kBlock));
+    reader.finish();
+    benchmark::DoNotOptimize(reader.rows().data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void collidingAgainstRandomNames(benchmark::State& state) {
+    constexpr std::size_t kNames = 200'000;
+    std::mt19937 random(7);
+    const std::string colliding =
+        dudi::bench::makeFileOfNames(dudi::bench::makeCollidingNames(kNames));
+    const std::string randomNames =
+        dudi::bench::makeFileOfNames(dudi::bench::makeRandomLongNames(kNames, random));
+    double collidingSeconds = 0;
+    double randomSeconds = 0;
+    for (auto _ : state) {
+        collidingSeconds += secondsToSum(colliding);
+        randomSeconds += secondsToSum(randomNames);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["colliding_ms"] = collidingSeconds / runs * 1e3;
+    state.counters["random_ms"] = randomSeconds / runs * 1e3;
+    state.counters["ratio"] = collidingSeconds / randomSeconds;
+}
+BENCHMARK(collidingAgainstRandomNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

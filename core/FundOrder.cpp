@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,21 @@ bool validKeys(std::span<const int> keys) {
            });
 }
 
+// CompareRows for rows i and j of a sort whose names have their keys in names.
+int compareKeyed(const std::vector<FundRow>& rows, std::size_t i, std::size_t j,
+                 std::span<const int> keys, bool numeric, const TextCollation& collate,
+                 const CollationKeys& names) {
+    const auto text = [&](int column) {
+        if (column == kNameColumn)
+            return sign(names.compare(i, j));
+        return compareText(rows[i], rows[j], column, collate);
+    };
+    int result = numeric ? compareNumbers(rows[i], rows[j], keys[0]) : text(keys[0]);
+    for (std::size_t k = 1; result == 0 && k < keys.size(); ++k)
+        result = -text(keys[k]);
+    return result;
+}
+
 } // namespace
 
 int CompareRows(const FundRow& a, const FundRow& b, std::span<const int> keys, bool numeric,
@@ -74,6 +90,32 @@ bool SortRows(std::vector<FundRow>& rows, std::span<const int> keys, bool numeri
     std::stable_sort(rows.begin(), rows.end(), [&](const FundRow& a, const FundRow& b) {
         return CompareRows(a, b, keys, numeric, collate) < 0;
     });
+    return true;
+}
+
+bool SortRows(std::vector<FundRow>& rows, std::span<const int> keys, bool numeric,
+              NameOrder& order) {
+    if (!order.keys)
+        return SortRows(rows, keys, numeric, order.collate);
+    if (!validKeys(keys))
+        return false;
+    {
+        std::vector<std::string_view> names;
+        names.reserve(rows.size());
+        for (const FundRow& row : rows)
+            names.emplace_back(row.name);
+        order.keys->assign(names);
+    }
+    std::vector<std::size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t i, std::size_t j) {
+        return compareKeyed(rows, i, j, keys, numeric, order.collate, *order.keys) < 0;
+    });
+    std::vector<FundRow> sorted;
+    sorted.reserve(rows.size());
+    for (const std::size_t place : places)
+        sorted.push_back(std::move(rows[place]));
+    rows = std::move(sorted);
     return true;
 }
 

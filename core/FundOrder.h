@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,24 @@ namespace dudi {
 /// before, equal to or after b. Handed in, so that the order is the locale's and tests can
 /// choose one.
 using TextCollation = std::function<int(std::string_view a, std::string_view b)>;
+
+/// The collation's sort keys of a sort's names, each computed once: a sort of n names then
+/// costs n keys and cheap comparisons of keys, instead of two collations per comparison.
+class CollationKeys {
+public:
+    virtual ~CollationKeys() = default;
+    /// Computes the key of each name; name i is names[i] from then on.
+    virtual void assign(std::span<const std::string_view> names) = 0;
+    /// Compares names i and j as the collation compares them.
+    virtual int compare(std::size_t i, std::size_t j) const = 0;
+};
+
+/// An order of names: the collation, and its keys where it can give them (null: each
+/// comparison collates).
+struct NameOrder {
+    TextCollation collate;
+    std::unique_ptr<CollationKeys> keys;
+};
 
 /// The table's columns: the member's name and the net amount as a decimal text.
 inline constexpr int kNameColumn = 0;
@@ -36,6 +55,10 @@ int CompareRows(const FundRow& a, const FundRow& b, std::span<const int> keys, b
 /// per column of the table.
 bool SortRows(std::vector<FundRow>& rows, std::span<const int> keys, bool numeric,
               const TextCollation& collate);
+
+/// The same order as SortRows with order.collate, the names compared through their keys.
+bool SortRows(std::vector<FundRow>& rows, std::span<const int> keys, bool numeric,
+              NameOrder& order);
 
 /// The decimal text of a net amount, as the table shows it.
 std::string netText(std::int64_t net);

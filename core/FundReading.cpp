@@ -8,6 +8,10 @@ namespace dudi {
 FundReader::FundReader(bool firstLineIsHeader) : m_headerFirst(firstLineIsHeader) {}
 
 void FundReader::feed(std::string_view bytes) {
+    feedText(m_headerFirst ? m_decoder.decode(bytes) : bytes);
+}
+
+void FundReader::feedText(std::string_view bytes) {
     if (m_carrying) {
         const std::size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
@@ -33,6 +37,8 @@ void FundReader::feed(std::string_view bytes) {
 }
 
 void FundReader::finish() {
+    if (m_headerFirst)
+        feedText(m_decoder.finish());
     if (m_carrying)
         readCarriedLine();
 }

@@ -13,6 +13,7 @@
 
 #include "core/FundFields.h"
 #include "core/FundSums.h"
+#include "core/FundTextDecoding.h"
 
 namespace dudi {
 
@@ -40,7 +41,8 @@ public:
     /// that begins at the start of a line.
     explicit FundReader(bool firstLineIsHeader = true);
 
-    /// The next bytes of the file, cut anywhere.
+    /// The next bytes of the file, cut anywhere. A reader of the whole file decodes a file
+    /// that opens with a byte-order mark (FundTextDecoder).
     void feed(std::string_view bytes);
     /// The end of the file: a last line without a line end is read too.
     void finish();
@@ -53,12 +55,17 @@ public:
     /// whose sum would counts as a damaged line.
     void append(const FundReader& later);
 
+    /// How many lines were read so far, the header included.
+    std::uint64_t lines() const { return m_lineNumber; }
+    FundTextEncoding encoding() const { return m_decoder.encoding(); }
+
     const std::vector<FundRow>& rows() const { return m_sums.rows(); }
     /// Hands the rows over, members in the order they first appeared.
     std::vector<FundRow> takeRows() { return m_sums.takeRows(); }
     FundLoadReport report() const;
 
 private:
+    void feedText(std::string_view bytes);
     void keep(std::string_view piece);
     void readCarriedLine();
     /// Counts the line and tells whether it is one to read; drops a last CR.
@@ -66,6 +73,7 @@ private:
     void addPayment(const std::optional<Payment>& payment);
     void damaged(std::uint64_t lines = 1, std::uint64_t firstLine = 0);
 
+    FundTextDecoder m_decoder;
     MemberSums m_sums;
     FundLoadReport m_report;
     std::uint64_t m_lineNumber = 0;

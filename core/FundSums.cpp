@@ -1,6 +1,7 @@
 #include "core/FundSums.h"
 
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 namespace dudi {
@@ -12,27 +13,56 @@ template <class Word> std::uint64_t load(const char* bytes) {
     return word;
 }
 
-// Whole words only, overlapping at the end, so that no byte is copied one at a time: a name of
-// a fund file takes two or three multiplications.
-std::uint64_t hashName(std::string_view name) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+std::uint64_t rotl(std::uint64_t x, int b) {
+    return x << b | x >> (64 - b);
+}
+
+struct SipState {
+    std::uint64_t v0, v1, v2, v3;
+
+    void round() {
+        v0 += v1;
+        v1 = rotl(v1, 13) ^ v0;
+        v0 = rotl(v0, 32);
+        v2 += v3;
+        v3 = rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = rotl(v1, 17) ^ v2;
+        v2 = rotl(v2, 32);
+    }
+    void absorb(std::uint64_t word) {
+        v3 ^= word;
+        round();
+        v0 ^= word;
+    }
+};
+
+} // namespace
+
+// SipHash-1-3 under a key of this index's own: names crafted to collide in a fixed hash would
+// turn every search into a walk through all of them, and without the key no file can aim at it.
+std::uint64_t MemberSums::hashName(std::string_view name) const {
+    SipState s{m_key[0] ^ 0x736f6d6570736575ull, m_key[1] ^ 0x646f72616e646f6dull,
+               m_key[0] ^ 0x6c7967656e657261ull, m_key[1] ^ 0x7465646279746573ull};
     const char* p = name.data();
     const std::size_t size = name.size();
-    std::uint64_t h = size * kMultiplier;
-    if (size >= 8) {
-        for (std::size_t at = 0; at + 8 < size; at += 8)
-            h = (h ^ load<std::uint64_t>(p + at)) * kMultiplier;
-        h = (h ^ load<std::uint64_t>(p + size - 8)) * kMultiplier;
-    } else if (size >= 4) {
-        h = (h ^ (load<std::uint32_t>(p) << 32 | load<std::uint32_t>(p + size - 4))) * kMultiplier;
-    } else if (size > 0) {
-        const auto byte = [p](std::size_t at) {
-            return std::uint64_t{static_cast<unsigned char>(p[at])};
-        };
-        h = (h ^ (byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1))) * kMultiplier;
-    }
-    return h ^ (h >> 32);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8)
+        s.absorb(load<std::uint64_t>(p + at));
+    std::uint64_t last = std::uint64_t{size} << 56;
+    for (std::size_t i = 0; at + i < size; ++i)
+        last |= std::uint64_t{static_cast<unsigned char>(p[at + i])} << (8 * i);
+    s.absorb(last);
+    s.v2 ^= 0xff;
+    s.round();
+    s.round();
+    s.round();
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
 }
+
+namespace {
 
 // Equal bytes, compared a word at a time: no call for the few bytes of a name.
 bool sameBytes(const char* a, const char* b, std::size_t size) {
@@ -52,6 +82,12 @@ bool sameBytes(const char* a, const char* b, std::size_t size) {
 }
 
 } // namespace
+
+MemberSums::MemberSums() {
+    std::random_device entropy;
+    for (std::uint64_t& word : m_key)
+        word = std::uint64_t{entropy()} << 32 | entropy();
+}
 
 bool MemberSums::AddAmount(std::string_view name, std::int64_t amount) {
     std::int64_t& net = m_rows[findOrAppend(name)].net;

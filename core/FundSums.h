@@ -1,6 +1,7 @@
 #pragma once
 // Each member's net payment into the alliance fund, in the order the members first appear.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,9 +19,12 @@ struct FundRow {
 };
 
 /// The rows with a hash index beside them, so that a payment finds its member in constant
-/// time whatever the number of members. Names match byte for byte.
+/// time whatever the number of members, and whatever names a file holds: the hash is keyed
+/// afresh for each index. Names match byte for byte.
 class MemberSums {
 public:
+    MemberSums();
+
     /// Adds a signed amount to the member's row; a new member is appended with 0 first. A sum
     /// that would leave the 64-bit range is refused (false) and the row keeps its value.
     /// Throws std::length_error beyond 4 294 967 294 members.
@@ -43,12 +47,14 @@ private:
     };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
+    std::uint64_t hashName(std::string_view name) const;
     std::size_t findOrAppend(std::string_view name);
     void grow();
 
     std::vector<FundRow> m_rows;
     // Open addressing with linear probing, at most half full; the capacity is a power of two.
     std::vector<Slot> m_slots = std::vector<Slot>(64);
+    std::array<std::uint64_t, 2> m_key{};
 };
 
 } // namespace dudi

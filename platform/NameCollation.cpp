@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <vector>
 
 namespace dudi {
 namespace {
@@ -28,6 +29,53 @@ QString decodeWestern(std::string_view bytes) {
     return text;
 }
 
+// One key per name; an empty name sorts first, as QCollator::compare puts it before every
+// other name even where the locale's collation would find nothing in that name to weigh.
+class LocaleKeys : public CollationKeys {
+public:
+    explicit LocaleKeys(const QCollator& collator)
+        : m_collator(collator), m_plain(collator.locale().language() == QLocale::C) {}
+
+    void assign(std::span<const std::string_view> names) override {
+        m_keys.clear();
+        m_texts.clear();
+        m_empty.assign(names.size(), false);
+        if (m_plain)
+            m_texts.reserve(names.size());
+        else
+            m_keys.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const QString text = decodeName(names[i]);
+            m_empty[i] = text.isEmpty();
+            if (m_plain)
+                m_texts.push_back(text);
+            else
+                m_keys.push_back(m_collator.sortKey(text));
+        }
+    }
+
+    int compare(std::size_t i, std::size_t j) const override {
+        if (m_empty[i] || m_empty[j])
+            return int(m_empty[j]) - int(m_empty[i]);
+        if (m_plain)
+            return m_texts[i].compare(m_texts[j], Qt::CaseSensitive);
+        return m_keys[i].compare(m_keys[j]);
+    }
+
+private:
+    QCollator m_collator;
+    bool m_plain;
+    std::vector<QCollatorSortKey> m_keys;
+    std::vector<QString> m_texts;
+    std::vector<bool> m_empty;
+};
+
+QCollator caseSensitiveCollator(const QLocale& locale) {
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator;
+}
+
 } // namespace
 
 QString decodeName(std::string_view bytes) {
@@ -37,11 +85,13 @@ QString decodeName(std::string_view bytes) {
 }
 
 TextCollation localeCollation(const QLocale& locale) {
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    return [collator](std::string_view a, std::string_view b) {
+    return [collator = caseSensitiveCollator(locale)](std::string_view a, std::string_view b) {
         return collator.compare(decodeName(a), decodeName(b));
     };
+}
+
+NameOrder localeOrder(const QLocale& locale) {
+    return {localeCollation(locale), std::make_unique<LocaleKeys>(caseSensitiveCollator(locale))};
 }
 
 } // namespace dudi

@@ -17,4 +17,8 @@ QString decodeName(std::string_view bytes);
 /// The locale's collation, case-sensitive, over names as decodeName reads them.
 TextCollation localeCollation(const QLocale& locale = QLocale::system());
 
+/// localeCollation with its sort keys (QCollatorSortKey, in the C locale the names' UTF-16
+/// text, which is what that collation compares): the same order, each name collated once.
+NameOrder localeOrder(const QLocale& locale = QLocale::system());
+
 } // namespace dudi

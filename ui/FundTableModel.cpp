@@ -13,9 +13,9 @@ void FundTableModel::setRows(std::vector<FundRow> rows) {
     endResetModel();
 }
 
-bool FundTableModel::sort(std::span<const int> keys, bool numeric, const TextCollation& collate) {
+bool FundTableModel::sort(std::span<const int> keys, bool numeric, NameOrder& order) {
     emit layoutAboutToBeChanged();
-    const bool sorted = SortRows(m_rows, keys, numeric, collate);
+    const bool sorted = SortRows(m_rows, keys, numeric, order);
     emit layoutChanged();
     return sorted;
 }
@@ -44,7 +44,9 @@ QVariant FundTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FundTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    // The header row is blank: a model without this answer would number the columns.
+    // Captions name the columns for every player, a screen reader's included.
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return section == kNameColumn ? QStringLiteral("Member") : QStringLiteral("Net");
     if (role == Qt::DisplayRole)
         return QString();
     return QAbstractTableModel::headerData(section, orientation, role);

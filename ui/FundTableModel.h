@@ -20,7 +20,7 @@ public:
     /// goes with it.
     void setRows(std::vector<FundRow> rows);
     /// Reorders the rows; the current cell stays where it is on screen.
-    bool sort(std::span<const int> keys, bool numeric, const TextCollation& collate);
+    bool sort(std::span<const int> keys, bool numeric, NameOrder& order);
     const std::vector<FundRow>& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -104,6 +104,100 @@ class FundsCommandLine(unittest.TestCase):
             self.assertEqual(done.stdout, b"", args)
             self.assertTrue(done.stderr.startswith(b"dudiraridav: "), done.stderr)
 
+    def test_hostile_sources(self):
+        """Each source ends with its own message and status, and never hangs: a device or a
+        pipe is read as a stream up to the size limit, a regular file over it is refused."""
+        too_large = "it holds more than 1 GiB, far more than an alliance-funds export"
+        huge = os.path.join(self.dir.name, "huge.csv")
+        with open(huge, "wb") as f:
+            f.truncate((1 << 30) + 1)  # sparse: no disk space taken
+        fifo = os.path.join(self.dir.name, "fed.csv")
+        os.mkfifo(fifo)
+        cases = [
+            # (what, arguments, standard input, a writer for the FIFO, output, status, error)
+            ("/dev/zero", ["--funds", "/dev/zero"], None, False, b"member,net\n", 1,
+             "dudiraridav: /dev/zero: reading stopped at line 1: " + too_large
+             + "; the table holds the lines before it\n"),
+            ("/dev/stdin fed by a pipe", ["--funds", "/dev/stdin"], b"h\nx,in,A,1\nx,out,B,2\n",
+             False, b"member,net\nA,1\nB,-2\n", 0, ""),
+            ("a FIFO with a writer", ["--funds", fifo], None, True,
+             b"member,net\nPiped,3\n", 0, ""),
+            ("over the size limit", ["--funds", huge], None, False, b"", 1,
+             "dudiraridav: " + huge + ": cannot open the file: " + too_large + "\n"),
+            ("an empty name", ["--funds", ""], None, False, b"", 1,
+             'dudiraridav: "": cannot open the file: No such file or directory\n'),
+        ]
+        for what, args, stdin, feed_fifo, out, status, err in cases:
+            with self.subTest(what):
+                writer = None
+                if feed_fifo:
+                    writer = subprocess.Popen(
+                        ["sh", "-c", 'printf "h\\nx,in,Piped,3\\n" > "$0"', fifo])
+                done = subprocess.run(
+                    ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", PROGRAM,
+                     *args],
+                    env=no_display_env(), input=stdin if stdin is not None else b"",
+                    capture_output=True, timeout=60)
+                if writer:
+                    writer.wait(timeout=10)
+                self.assertEqual(done.stderr.decode(), err)
+                self.assertEqual(done.stdout, out)
+                self.assertEqual(done.returncode, status)
+
+    def test_a_fifo_without_a_writer_waits_like_cat_and_ends_on_sigterm(self):
+        fifo = os.path.join(self.dir.name, "lonely.csv")
+        os.mkfifo(fifo)
+        proc = subprocess.Popen(
+            ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", PROGRAM, "--funds",
+             fifo], env=no_display_env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        with self.assertRaises(subprocess.TimeoutExpired):
+            proc.wait(timeout=1)
+        proc.terminate()
+        out, _ = proc.communicate(timeout=2)
+        self.assertEqual(proc.returncode, -15)
+        self.assertEqual(out, b"")
+
+    def test_memory_running_out_is_an_ordinary_error(self):
+        """2 000 000 members under an address-space limit: the clear message and status 1, or,
+        with room enough, the whole table; never an abort."""
+        path = os.path.join(self.dir.name, "crowd.csv")
+        members = 2_000_000
+        with open(path, "w") as f:
+            f.write("h\n")
+            f.writelines(f"x,in,m{i},1\n" for i in range(members))
+        outcomes = {}
+        for limit in (200_000_000, 300_000_000, 400_000_000, 4_000_000_000):
+            with self.subTest(limit=limit):
+                done = subprocess.run(
+                    ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", "prlimit",
+                     f"--as={limit}", PROGRAM, "--funds", path],
+                    env=no_display_env(), capture_output=True, timeout=120)
+                self.assertIn(done.returncode, (0, 1), done.stderr)
+                if done.returncode == 1:
+                    self.assertEqual(done.stderr.decode(),
+                                     f"dudiraridav: not enough memory to read {path}\n")
+                    self.assertEqual(done.stdout, b"")
+                else:
+                    self.assertEqual(done.stderr, b"")
+                    self.assertEqual(done.stdout.count(b"\n"), members + 1)
+                outcomes[limit] = done.returncode
+        # The smallest limit leaves too little, the largest enough.
+        self.assertEqual(outcomes.get(200_000_000), 1)
+        self.assertEqual(outcomes.get(4_000_000_000), 0)
+
+    def test_unicode_text_and_control_characters(self):
+        text = "h\r\nx,in,Zo\u00eb,5\r\nx,in,\x1b]0;owned\x07\x1b[2J,1\r\nx,out,\U0001F680,2\r\n"
+        expected = ("member,net\n\ufffd]0;owned\ufffd\ufffd[2J,1\nZo\u00eb,5\n"
+                    "\U0001F680,-2\n").encode()
+        for encoding in ("utf-16-le", "utf-16-be", "utf-8"):
+            with self.subTest(encoding):
+                mark = "\ufeff".encode(encoding)
+                done = self.run_program("--funds",
+                                        self.write("u.csv", mark + text.encode(encoding)))
+                self.assertEqual(done.stdout, expected)
+                self.assertEqual(done.returncode, 0)
+                self.assertNotIn(b"\x1b", done.stdout)
+
     def test_help_names_the_options(self):
         done = self.run_program("--help")
         self.assertEqual(done.returncode, 0)

@@ -167,6 +167,56 @@ TEST(FundOrder, TheSameOrderAsAdjacentSwapsUntilNothingMoves) {
     }
 }
 
+namespace {
+
+// Keys that are the names themselves, compared with dictionary(); counts the names keyed.
+class DictionaryKeys : public CollationKeys {
+public:
+    explicit DictionaryKeys(std::size_t& keyed) : m_keyed(keyed) {}
+    void assign(std::span<const std::string_view> names) override {
+        m_names.assign(names.begin(), names.end());
+        m_keyed += names.size();
+    }
+    int compare(std::size_t i, std::size_t j) const override {
+        return dictionary(m_names[i], m_names[j]);
+    }
+
+private:
+    std::size_t& m_keyed;
+    std::vector<std::string> m_names;
+};
+
+} // namespace
+
+TEST(FundOrder, KeyedNamesSortAsTheCollationDoes) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<FundRow> rows;
+        for (int m = 0; m < 80; ++m)
+            rows.push_back({std::string(random() % 3, static_cast<char>("aAbB1"[random() % 5])),
+                            static_cast<std::int64_t>(random() % 4) - 1});
+        for (const bool byAmount : {false, true}) {
+            const std::span<const int> keys =
+                byAmount ? std::span<const int>(kByAmountKeys) : std::span<const int>(kByNameKeys);
+            std::vector<FundRow> expected = rows;
+            SortRows(expected, keys, byAmount, dictionary);
+            std::size_t keyed = 0;
+            NameOrder order{dictionary, std::make_unique<DictionaryKeys>(keyed)};
+            std::vector<FundRow> sorted = rows;
+            ASSERT_TRUE(SortRows(sorted, keys, byAmount, order));
+            EXPECT_EQ(sorted, expected) << "round " << round << (byAmount ? " by amount" : "");
+            EXPECT_EQ(keyed, rows.size()); // one key per name
+        }
+    }
+    // The text comparison is left to do what has no key (the amounts as text).
+    std::size_t keyed = 0;
+    NameOrder order{bytewise, std::make_unique<DictionaryKeys>(keyed)};
+    std::vector<FundRow> rows{{"b", 10}, {"a", 9}};
+    ASSERT_TRUE(SortRows(rows, kByAmountKeys, false, order));
+    EXPECT_EQ(rows, (std::vector<FundRow>{{"b", 10}, {"a", 9}}));
+    EXPECT_FALSE(SortRows(rows, std::span<const int>(kByNameKeys).first(1), false, order));
+}
+
 TEST(FundOrder, NetTextIsTheDecimalInteger) {
     EXPECT_EQ(netText(0), "0");
     EXPECT_EQ(netText(-20), "-20");

@@ -244,3 +244,81 @@ TEST(FundSums, AppendingALaterPartKeepsTheOrderOfFirstAppearance) {
     EXPECT_EQ(first.rows(),
               (std::vector<FundRow>{{"B", 3}, {"A", INT64_MAX}, {"C", 3}, {"D", -4}}));
 }
+
+namespace {
+
+// The UTF-16 bytes of text, with its byte-order mark first.
+std::string utf16(std::u16string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(FundReading, ByteOrderMarksAreDecoded) {
+    const std::u16string example = u"Date,Direction,Member,Amount\r\n"
+                                   u"1,in,Zo\u00EB,100\r\n"
+                                   u"2,\"out\",\"Zo\u00EB\",\"30\"\r\n"
+                                   u"3,in,\U0001F680 Ace,5\r\n"
+                                   u"4,out,\u65E5\u672C,20";
+    const std::vector<FundRow> exampleRows{
+        {"Zo\xC3\xAB", 70}, {"\xF0\x9F\x9A\x80 Ace", 5}, {"\xE6\x97\xA5\xE6\x9C\xAC", -20}};
+    struct DecodingCase {
+        const char* what;
+        std::string bytes;
+        std::vector<FundRow> rows;
+    } decodingCases[] = {
+        {"UTF-16 LE", utf16(example, true), exampleRows},
+        {"UTF-16 BE", utf16(example, false), exampleRows},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + std::string(kExample),
+         {{"Bob", 70}, {"Al", 5}, {"Cy", -20}}},
+        // The mark is no member: without a header line it would have opened the first name.
+        {"UTF-8 mark, header of one byte", "\xEF\xBB\xBFh\nx,in,A,1\n", {{"A", 1}}},
+        {"no mark: bytes as they are", "\xFF\xFF\nx,in,\xFF\xFE,1\n", {{"\xFF\xFE", 1}}},
+        {"lone surrogates become U+FFFD",
+         utf16(u"h\nx,in,a\xD800z\xDC00,1\nx,in,b\xD83D", true),
+         {{"a\xEF\xBF\xBDz\xEF\xBF\xBD", 1}}},
+        {"half a unit at the end", utf16(u"h\nx,in,A,1\n", true) + "x", {{"A", 1}}},
+        {"a mark alone", "\xFF\xFE", {}},
+        {"a mark's first byte alone", "\xEF\xBB", {}},
+    };
+    for (const DecodingCase& c : decodingCases) {
+        for (std::size_t block :
+             {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+            const Loaded loaded = load(c.bytes, block);
+            EXPECT_EQ(loaded.rows, c.rows) << c.what << ", blocks of " << block;
+        }
+    }
+    FundReader reader;
+    reader.feed(utf16(u"h\n", false));
+    EXPECT_EQ(reader.encoding(), FundTextEncoding::Utf16BigEndian);
+}
+
+TEST(FundSums, NamesMadeToCollideInAFoldingHashKeepTheirOwnSums) {
+    // Names of two eight-byte words whose top bits are both flipped or both kept: a hash that
+    // folds the words by xor and multiplication gives them one value.
+    MemberSums sums;
+    std::vector<std::string> names;
+    for (int n = 0; n < 2000; ++n) {
+        std::string name = std::to_string(n);
+        name.resize(16, 'a');
+        std::string twin = name;
+        twin[7] = static_cast<char>(twin[7] ^ 0x80);
+        twin[15] = static_cast<char>(twin[15] ^ 0x80);
+        names.push_back(name);
+        names.push_back(twin);
+    }
+    for (int round = 1; round <= 2; ++round)
+        for (std::size_t n = 0; n < names.size(); ++n)
+            ASSERT_TRUE(sums.AddAmount(names[n], static_cast<std::int64_t>(n)));
+    ASSERT_EQ(sums.rows().size(), names.size());
+    for (std::size_t n = 0; n < names.size(); ++n)
+        EXPECT_EQ(sums.rows()[n], (FundRow{names[n], 2 * static_cast<std::int64_t>(n)}));
+}

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -143,9 +144,19 @@ const std::map<std::string, Shower>& windows() {
              file.close();
              auto form = std::make_unique<Tfundform>(FundFormServices{
                  [path](QWidget*, const QString&) { return QString(path); },
+                 [](QWidget*, const QString&) { return QString(); },
                  [](QWidget*, const QString& text) { qFatal("%s", qPrintable(text)); },
-                 localeCollation(QLocale(QLocale::English, QLocale::UnitedStates))});
+                 [] { return localeOrder(QLocale(QLocale::English, QLocale::UnitedStates)); },
+                 [](const QString& file, FundLoadProgress& progress) {
+                     return loadFundFile(file, FundSources::RegularFilesOnly, &progress);
+                 }});
              form->Button1Click();
+             // The file is read on a thread of its own: wait for it.
+             const QDeadlineTimer deadline(10000);
+             while (form->loading() && !deadline.hasExpired())
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+             if (form->loading())
+                 qFatal("the fund file did not load");
              return g.showTool(std::move(form));
          }},
         {"ap",

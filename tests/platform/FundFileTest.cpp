@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,129 @@ TEST(NameCollation, TheLocalesOrderWithCaseTelling) {
               (std::vector<std::string>{"ada", "zed", "\xC3\xB6rn"}));
     EXPECT_EQ(sortedNames({"\xC3\xB6rn", "zed", "ada"}, english),
               (std::vector<std::string>{"ada", "\xC3\xB6rn", "zed"}));
+}
+
+TEST_F(FundFileTest, ProgressCountsEveryByteAndLine) {
+    // Small enough for one reader, and big enough for two halves side by side.
+    for (const int lines : {1000, 300000}) {
+        std::string text = "Date,Direction,Member,Amount\n";
+        for (int line = 0; line < lines; ++line)
+            text += "2024-01-01 00:00:00,in,Pilot" + std::to_string(line % 97) + ",1\n";
+        FundLoadProgress progress;
+        const FundFileLoad load =
+            loadFundFile(write("funds.csv", text), FundSources::RegularFilesOnly, &progress);
+        ASSERT_TRUE(load.opened);
+        EXPECT_EQ(load.report.payments, std::uint64_t(lines));
+        EXPECT_EQ(progress.size, std::int64_t(text.size()));
+        EXPECT_EQ(progress.bytes, text.size());
+        EXPECT_EQ(progress.lines, std::uint64_t(lines) + 1);
+    }
+}
+
+TEST_F(FundFileTest, ACancelledLoadHandsNothingOver) {
+    FundLoadProgress progress;
+    progress.cancelled = true;
+    const FundFileLoad load =
+        loadFundFile(write("funds.csv", "h\nx,in,A,1\n"), FundSources::Any, &progress);
+    EXPECT_TRUE(load.opened);
+    EXPECT_TRUE(load.cancelled);
+    EXPECT_TRUE(load.rows.empty());
+    EXPECT_EQ(progress.bytes, 0u);
+}
+
+TEST_F(FundFileTest, SourcesThatAreNoRegularFile) {
+    const QString huge = m_dir.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(kMaxFundFileSize) + 1));
+    }
+    const QString tooLarge =
+        QStringLiteral("it holds more than 1 GiB, far more than an alliance-funds export");
+    const QString device =
+        QStringLiteral("it is not a regular file but a device, a pipe or a socket");
+    struct Case {
+        QString path;
+        FundSources sources;
+        bool opened;
+        QString why;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), FundSources::RegularFilesOnly, false, device},
+        {huge, FundSources::RegularFilesOnly, false, tooLarge},
+        {huge, FundSources::Any, false, tooLarge},
+        {QString(), FundSources::Any, false, QStringLiteral("No such file or directory")},
+        // Read as a stream up to the limit, then stopped with the reason.
+        {QStringLiteral("/dev/zero"), FundSources::Any, true, QString()},
+    };
+    for (const Case& c : cases) {
+        FundLoadProgress progress;
+        const FundFileLoad load = loadFundFile(c.path, c.sources, &progress);
+        EXPECT_EQ(load.opened, c.opened) << c.path.toStdString();
+        EXPECT_EQ(load.openError, c.why) << c.path.toStdString();
+        if (load.opened) {
+            EXPECT_EQ(load.report.readError, tooLarge.toStdString());
+            EXPECT_EQ(progress.size, -1);
+            EXPECT_EQ(progress.bytes, kMaxFundFileSize);
+        }
+    }
+}
+
+TEST(NameCollation, KeysOrderAsTheCollationInCEnglishAndGerman) {
+    // Names where the orders are easily told apart: case, accents, ß, digits, punctuation, an
+    // empty name and one of nothing but an ignorable character, code points on either side of
+    // the UTF-16 surrogates, control characters, the Western code page.
+    std::vector<std::string> names = {"",
+                                      "\xE2\x80\x8B",
+                                      "Al",
+                                      "al",
+                                      "AL",
+                                      "\xC3\x84rger",
+                                      "Arger",
+                                      "Ast",
+                                      "Stra\xC3\x9F"
+                                      "e",
+                                      "Strasse",
+                                      "Strase",
+                                      "\xEF\xBC\xA1",
+                                      "\xF0\x9F\x9A\x80",
+                                      "\xEE\x80\x80",
+                                      "10",
+                                      "9",
+                                      "-",
+                                      "a-b",
+                                      "ab",
+                                      "\x1B[1m",
+                                      "\x80uro",
+                                      "Zo\xEB",
+                                      "Zo\xC3\xAB",
+                                      "zoe",
+                                      "\xC3\xA9t\xC3\xA9",
+                                      "ete",
+                                      "\xC3\xAAte"};
+    std::mt19937 random(3);
+    const std::vector<std::string> pieces = {"a", "A", "\xC3\xA4",         "\xC3\x84",
+                                             "b", "s", "\xC3\x9F",         "-",
+                                             " ", "1", "\xF0\x9F\x9A\x80", "\xEF\xBC\xA1"};
+    for (int n = 0; n < 1500; ++n) {
+        std::string name;
+        for (std::size_t k = random() % 5; k > 0; --k)
+            name += pieces[random() % pieces.size()];
+        names.push_back(name);
+    }
+    std::vector<FundRow> rows;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows.push_back({names[i], static_cast<std::int64_t>(random() % 7)});
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        for (const bool byAmount : {false, true}) {
+            const auto& keys = byAmount ? kByAmountKeys : kByNameKeys;
+            std::vector<FundRow> collated = rows;
+            ASSERT_TRUE(SortRows(collated, keys, byAmount, localeCollation(locale)));
+            NameOrder order = localeOrder(locale);
+            ASSERT_TRUE(order.keys);
+            std::vector<FundRow> keyed = rows;
+            ASSERT_TRUE(SortRows(keyed, keys, byAmount, order));
+            EXPECT_EQ(keyed, collated) << locale.name().toStdString() << " by amount " << byAmount;
+        }
+    }
 }
