@@ -13,7 +13,7 @@ bool alertCallWanted(const TClockSettings& settings, int kind) {
 std::string alertText(const LocaleFacts& locale, int kind, int secondsLeft) {
     std::string text(kAlertCaptions.at(static_cast<std::size_t>(kind)));
     text += "\n\r";
-    text += formatTimeOfDay(locale, secondsLeft);
+    text += formatDuration(locale, secondsLeft);
     return text;
 }
 

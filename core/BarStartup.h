@@ -103,7 +103,8 @@ concept CommittableStore = std::derived_from<std::remove_cvref_t<Session>, Setti
 enum class SaveOutcome { Saved, Failed };
 
 /// The "GMT-offset: " line: the zone bias is GMT minus local time; a bias of zero or more
-/// (west of Greenwich) is written with "-" in front, as the bias itself.
+/// (west of Greenwich) is written with "-" in front, as the bias itself; the bias is a
+/// duration, never a time of day.
 std::string gmtOffsetText(const LocaleFacts& locale, int biasMinutes);
 
 /// x as exactly eight upper-case hexadecimal digits (two's complement for negatives).

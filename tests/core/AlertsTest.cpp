@@ -302,13 +302,13 @@ TEST(AlertCall, EachKindShowsItsOwnCaptionAndPicture) {
     }
 }
 
-TEST(AlertText, FollowsTheLongTimeFormat) {
+TEST(AlertText, TimeLeftIsADurationInTheLongTimeFormat) {
     LocaleFacts twelveHour;
     twelveHour.longTimeFormat = "h:mm:ss AP";
     LocaleFacts german;
     german.longTimeFormat = "H:mm:ss";
     EXPECT_EQ(alertText(LocaleFacts{}, 0, 1800), "Building Tick in:\n\r00:30:00");
-    EXPECT_EQ(alertText(twelveHour, 1, 1800), "Planet Tick in:\n\r12:30:00 AM");
+    EXPECT_EQ(alertText(twelveHour, 1, 1800), "Planet Tick in:\n\r0:30:00");
     EXPECT_EQ(alertText(german, 3, 30), "Exotic Matter Tick in:\n\r0:00:30");
 }
 

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(status().isEmpty());
         // The longest line, a 12-hour one, still fits the label.
         const QFontMetrics metrics(child<QLabel>("lbl")->font());
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Off: - 12:01:15 AM.004")) <= 105);
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Off: - 0:01:15.004")) <= 105);
         QVERIFY(child<QLabel>("syncstatus")->geometry().top() >= 41);
         QVERIFY(m_window->rect().contains(child<QLabel>("syncstatus")->geometry()));
     }
@@ -188,7 +188,7 @@ private slots:
         twelve.longTimeFormat = "h:mm:ss AP";
         m_window = makeWindow(*m_client, twelve);
         clickAndAnswer(replyResult(-75'004'000));
-        QCOMPARE(offsetLine(), QStringLiteral("Off: - 12:01:15 AM.004"));
+        QCOMPARE(offsetLine(), QStringLiteral("Off: - 0:01:15.004"));
     }
 
     void closingTheProgramDuringAnExchangeAbandonsIt() {
