@@ -34,7 +34,8 @@ inline QStringList clippedLabels(const QWidget& window) {
     const QList<QWidget*> stack = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i < stack.size(); ++i) {
         const auto* label = qobject_cast<const QLabel*>(stack[i]);
-        if (!label)
+        // A label hidden while another stands in its place shows nothing to clip.
+        if (!label || !label->isVisibleTo(&window))
             continue;
         const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
         const QRect area = label->geometry();
