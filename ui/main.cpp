@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QMessageBox>
 
+#include <optional>
+#include <utility>
+
 #include "platform/AlertSound.h"
 #include "platform/Autostart.h"
 #include "platform/Clock.h"
@@ -39,7 +42,9 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = dudi::runWithoutDisplay(argc, argv))
         return *status;
 
+    std::optional<dudi::DisplayOpening> opening(std::in_place);
     dudi::GuardedApplication app(argc, argv);
+    opening.reset();
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));
     QApplication::setWindowIcon(dudi::programIcon(QStringLiteral(":/icons/app.png")));
     // Ties the windows to the installed desktop entry (its name and icon in task switchers).
