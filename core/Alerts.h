@@ -24,12 +24,28 @@ inline constexpr std::array<std::string_view, kAlertKinds> kAlertCaptions = {
 inline constexpr std::array<std::string_view, 4> kAlertLimits = {"00:30:00", "00:20:00", "00:10:00",
                                                                  "00:00:30"};
 
+/// How an alert is shown: for `steps` half-second steps, with or without the sound, at an
+/// opacity of alpha / 255.
+struct AlertLook {
+    int steps = 0;
+    bool sound = false;
+    int alpha = 255;
+
+    bool operator==(const AlertLook&) const = default;
+};
+
+/// The look the settings give an alert.
+AlertLook alertLook(const TClockSettings& settings);
+
 /// Where showpopup shows its pop-up: the pop-up window in the program, a recorder in tests.
 class PopupShower {
 public:
     virtual ~PopupShower() = default;
+    /// An alert of the tick cycle; the transparency is the bar's settings'.
     virtual void popup_show(int left, int top, const std::string& text, int index, int steps,
                             bool withSound) = 0;
+    /// An alert in a look of its own, in the pop-up's usual place.
+    virtual void popup_preview(const std::string& text, int index, const AlertLook& look) = 0;
 };
 
 /// Whether the cycle hands this kind to showpopup at all; when not, its state is kept as is.
@@ -37,6 +53,13 @@ bool alertCallWanted(const TClockSettings& settings, int kind);
 
 /// The kind's caption, LF then CR, then the time left in the user's long time format.
 std::string alertText(const LocaleFacts& locale, int kind, int secondsLeft);
+
+/// Shows now the alert of the nearest coming tick among the kinds `look` raises pop-ups for,
+/// as `look` would show it (the options dialog's Test, with its values not yet applied);
+/// `secondsLeft` is by alert kind. Returns false, showing nothing, when `look` raises no
+/// pop-up at all. This is where a test alert's way to the player is chosen.
+bool showTestAlert(const TClockSettings& look, PopupShower& popup, const LocaleFacts& locale,
+                   const std::array<int, kAlertKinds>& secondsLeft);
 
 class TickAlerts {
 public:

@@ -76,24 +76,31 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
 
 void TForm3::popup_show(int left, int top, const std::string& text, int index, int steps,
                         bool withSound) {
+    AlertLook look = alertLook(m_settings);
+    look.steps = steps;
+    look.sound = withSound;
+    showAlert(left, top, text, index, look);
+}
+
+void TForm3::popup_preview(const std::string& text, int index, const AlertLook& look) {
+    showAlert(0, 0, text, index, look);
+}
+
+void TForm3::showAlert(int left, int top, const std::string& text, int index,
+                       const AlertLook& look) {
     move(left, top);
-    m_countdown.start(steps, withSound);
+    m_countdown.start(look.steps, look.sound);
     popup_msg->setText(shownText(text));
     if (index >= 0 && index < kAlertKinds)
         bild->setPixmap(bildeR_list[static_cast<std::size_t>(index)].pixmap(
             bild->size(), bild->devicePixelRatioF()));
     else
         bild->clear();
-    applyTranslucency();
+    setWindowOpacity(look.alpha / 255.0);
     showKeepingFocus();
     // A pop-up raised while another still counts keeps the running half-second rhythm.
     if (!popuptimer->isActive())
         popuptimer->start();
-}
-
-void TForm3::applyTranslucency() {
-    const int alpha = m_settings.Popup_alpha_en ? (m_settings.popup_alpha_val & 0xFF) : 255;
-    setWindowOpacity(alpha / 255.0);
 }
 
 void TForm3::showKeepingFocus() {

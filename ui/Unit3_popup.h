@@ -33,6 +33,7 @@ public:
 
     void popup_show(int left, int top, const std::string& text, int index, int steps,
                     bool withSound) override;
+    void popup_preview(const std::string& text, int index, const AlertLook& look) override;
     void popuptimerTimer();
     void popup_msgClick();
 
@@ -43,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyTranslucency();
+    void showAlert(int left, int top, const std::string& text, int index, const AlertLook& look);
     void showKeepingFocus();
     void giveFocusBack();
 

@@ -71,16 +71,18 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                              QString::fromStdString(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
     dudi::TForm1 bar({*clock, pages, *tray, *facts, &dudi::openSettingsStore, showError, locale,
                       dudi::loadMenuLinks()});
     dudi::Tdebug_window debugWindow(bar.debugLog());
-    dudi::TForm2 options({bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
-                          versions, *autostart, dudi::desktopColourChooser(), showError});
+    dudi::OptionsServices optionsServices{
+        bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, pages,
+        versions,       *autostart,     dudi::desktopColourChooser(),  showError};
+    optionsServices.testAlert = [&bar](const dudi::TClockSettings& look) { bar.testAlert(look); };
+    dudi::TForm2 options(std::move(optionsServices));
     dudi::TForm3 popup(&sonar, bar.debugLog(), bar.settings());
     dudi::Tform4_aboutbox aboutBox(debugWindow);
     dudi::Tfundform fundForm(dudi::systemFundFormServices());

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QSlider>
 
+#include "core/Alerts.h"
 #include "core/TimeBase.h"
 #include "platform/Autostart.h"
 #include "platform/PageOpener.h"
@@ -127,6 +128,9 @@ void TForm2::buildPopupGroup() {
     chk_sound->setAccessibleDescription(QStringLiteral("Play Sound"));
     chk_sound->setGeometry(264, 8, 57, 33);
     makeLabel(group, "Label2", QStringLiteral("Popups are enabled for:"), {16, 58});
+    popup_test = makeButton(group, "popup_test", QStringLiteral("Test"), {272, 55, 49, 17});
+    describe(popup_test, QStringLiteral("Show the next tick's popup as these settings would, "
+                                        "before they are applied"));
     for (std::size_t k = 0; k < kPopupKinds; ++k) {
         const BoxSpec& s = kPopupBoxSpecs[k];
         m_popupBoxes[k] = makeCheckBox(group, s.name, fromLatin(s.caption), QString(), {s.x, s.y});
@@ -191,6 +195,11 @@ void TForm2::connectHandlers() {
     connect(popup_lvl, &QSlider::valueChanged, this, &TForm2::popup_lvlChange);
     connect(popup_delay, &QSlider::valueChanged, this, &TForm2::popup_delayChange);
     connect(popup_alpha_val, &QSlider::valueChanged, this, &TForm2::popup_alpha_valChange);
+    connect(popup_test, &QPushButton::clicked, this, &TForm2::popup_testClick);
+    connect(popup_lvl, &QSlider::valueChanged, this, &TForm2::refreshPopupTest);
+    for (QCheckBox* kind : m_popupBoxes)
+        connect(kind, &QCheckBox::toggled, this, &TForm2::refreshPopupTest);
+    refreshPopupTest();
     connect(color_set_def, &QPushButton::clicked, this, &TForm2::color_set_defClick);
     connect(chk_updates, &QPushButton::clicked, this, &TForm2::chk_updatesClick);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -286,6 +295,24 @@ void TForm2::Button1Click() {
     applyControls(readControls(), m_services.settings);
     m_services.arrangeBar();
     applyAutostart();
+}
+
+void TForm2::popup_testClick() {
+    TClockSettings look = m_services.settings;
+    applyControls(readControls(), look);
+    if (m_services.testAlert)
+        m_services.testAlert(look);
+}
+
+// There is nothing to try while the dialog's values raise no pop-up at all.
+void TForm2::refreshPopupTest() {
+    TClockSettings look;
+    look.popuplevel = popup_lvl->value();
+    look.popups_what = encodePopupsWhat(readControls().popupKinds);
+    bool any = false;
+    for (int kind = 0; kind < kAlertKinds; ++kind)
+        any = any || alertCallWanted(look, kind);
+    popup_test->setEnabled(any && m_services.testAlert);
 }
 
 void TForm2::applyAutostart() {

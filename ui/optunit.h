@@ -48,6 +48,9 @@ struct OptionsServices {
     std::function<void(const std::string& text)> showError;
     /// Where the version file and the manual are found; ends in "/".
     std::string homePage = kHomePage;
+    /// Shows the next tick's alert now as the settings given (the dialog's, not yet applied)
+    /// would show it; without it the dialog offers no test.
+    std::function<void(const TClockSettings& look)> testAlert = nullptr;
 };
 
 inline constexpr QPoint kDesignedOptionsPosition{205, 103};
@@ -65,6 +68,7 @@ public:
     void popup_lvlChange();
     void popup_delayChange();
     void popup_alpha_valChange();
+    void popup_testClick();
     void colourPanelClick(ColourPanel panel);
     void color_set_defClick();
     void manuallblClick();
@@ -96,6 +100,7 @@ private:
     void refresh_color_captions();
     void showCheckResult(const FetchResult& result);
     void applyAutostart();
+    void refreshPopupTest();
 
     OptionsServices m_services;
     bool update_link_armed = false;
@@ -111,6 +116,7 @@ private:
     QSlider* popup_delay = nullptr;
     QLabel* p_delay_lbl = nullptr;
     QCheckBox* chk_sound = nullptr;
+    QPushButton* popup_test = nullptr;
     std::array<QCheckBox*, kPopupKinds> m_popupBoxes{};
     QCheckBox* chk_popup_trans = nullptr;
     QSlider* popup_alpha_val = nullptr;

@@ -55,6 +55,15 @@ public:
     void popup_show(int, int, const std::string& text, int index, int, bool) override {
         shown.push_back({text, index});
     }
+    void popup_preview(const std::string& text, int index, const AlertLook& look) override {
+        previews.push_back({text, index, look});
+    }
+    struct Previewed {
+        std::string text;
+        int index;
+        AlertLook look;
+    };
+    std::vector<Previewed> previews;
 };
 
 } // namespace

@@ -349,7 +349,7 @@ private slots:
             QVERIFY2(inside.contains(w->geometry()),
                      qPrintable(w->objectName() + QStringLiteral(" leaves its parent")));
         }
-        QCOMPARE(captioned.size(), 41);
+        QCOMPARE(captioned.size(), 42);
         for (QWidget* a : captioned)
             for (QWidget* b : captioned) {
                 const bool panels = a->objectName().startsWith(QStringLiteral("color_")) &&
