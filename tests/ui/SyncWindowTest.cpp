@@ -120,7 +120,7 @@ private slots:
             << qint64(-45'000) << accepted << set << "Off: - 00:00:00.045"
             << "Clock set" << 1;
         QTest::addRow("a day and more ahead")
-            << qint64(90'061'500'000) << accepted << set << "Off: 01:01:01.500"
+            << qint64(90'061'500'000) << accepted << set << "Off: 25:01:01.500"
             << "Clock set" << 1;
         QTest::addRow("leap indicator 3")
             << qint64(-45'000) << int(ReplyVerdict::Unsynchronised) << set << "Off: - 00:00:00.045"
