@@ -5,13 +5,13 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
 
 #include "platform/FundFile.h"
 #include "platform/NameCollation.h"
+#include "ui/CaptionFit.h"
 #include "ui/FundSummary.h"
 #include "ui/FundTableModel.h"
 
@@ -34,12 +34,11 @@ constexpr int kBottomMargin = 6;
 } // namespace
 
 FundFormServices systemFundFormServices() {
-    return {
-        [](QWidget* parent, const QString& filter) {
-            return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-        },
-        [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); },
-        localeCollation()};
+    return {[](QWidget* parent, const QString& filter) {
+                return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+            },
+            [](QWidget* parent, const QString& text) { showErrorBox(parent, kCaption, text); },
+            localeCollation()};
 }
 
 Tfundform::Tfundform(FundFormServices services, QWidget* parent)

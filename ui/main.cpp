@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QMessageBox>
 
 #include <optional>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
 #include "ui/BarTray.h"
+#include "ui/CaptionFit.h"
 #include "ui/CommandLine.h"
 #include "ui/GuardedApplication.h"
 #include "ui/Unit1.h"
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
+        dudi::showErrorBox(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     dudi::Tcloak_frm cloakForm(locale);
     dudi::Toverskill_frm overskillForm(locale);
     dudi::Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
-        QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
+        dudi::showErrorBox(&syncForm, QApplication::applicationName(), text);
     });
 
     bar.setPopup(&popup);
