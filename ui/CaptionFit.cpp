@@ -29,16 +29,20 @@ void widenForCaption(QWidget* window) {
     window->setFixedSize(width, window->height());
 }
 
+void widenForCaption(QMessageBox& box) {
+    // The box sizes itself to its text at each show; a row as wide as the caption needs keeps
+    // it from being narrower.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionFitWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& caption,
                                           const QString& text) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                                              parent);
-    // The box sizes itself to its text at each show; a row as wide as the caption needs keeps
-    // it from being narrower.
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(
-            new QSpacerItem(captionFitWidth(caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-            grid->rowCount(), 0, 1, grid->columnCount());
+    widenForCaption(*box);
     return box;
 }
 

@@ -18,6 +18,9 @@ int captionFitWidth(const QString& caption);
 /// and its controls stay where they are, the room added on the right.
 void widenForCaption(QWidget* window);
 
+/// Keeps a message box, which sizes itself to its text, at least as wide as its caption needs.
+void widenForCaption(QMessageBox& box);
+
 /// An error box with one OK button over parent, wide enough for its caption; not yet shown.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& caption,
                                           const QString& text);

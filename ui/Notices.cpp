@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "ui/CaptionFit.h"
+
 namespace dudi {
 
 void showNotice(const std::string& text) {
@@ -12,6 +14,7 @@ void showNotice(const std::string& text) {
     box->setObjectName(QStringLiteral("notice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
+    widenForCaption(*box);
     box->show();
 }
 

@@ -43,6 +43,7 @@
 #include "tests/support/FakeTimeSync.h"
 #include "tests/support/FakeTray.h"
 #include "ui/CaptionFit.h"
+#include "ui/Notices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -153,6 +154,14 @@ const std::map<std::string, Shower>& windows() {
          [](Gallery& g) {
              return g.showTool(makeErrorBox(nullptr, QStringLiteral("Dudiraridav"),
                                             QStringLiteral("An Error occured")));
+         }},
+        {"notice",
+         [](Gallery&) -> QWidget* {
+             showNotice("Not saved.");
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QStringLiteral("notice"))
+                     return w;
+             return nullptr;
          }},
         {"fund",
          [](Gallery& g) {

@@ -20,6 +20,7 @@ WINDOWS = [
     ("overskill", "Overskilling Calculator"),
     ("sync", "QTX Sync"),
     ("error", "Dudiraridav"),
+    ("notice", "Dudiraridav"),
     ("options", "Options:"),
     ("about", "About:"),
     ("debug", "debug_window"),
