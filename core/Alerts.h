@@ -10,6 +10,7 @@
 #include "core/AppError.h"
 #include "core/ClockSettings.h"
 #include "core/LocaleFacts.h"
+#include "ports/PopupShower.h"
 
 namespace dudi {
 
@@ -24,29 +25,8 @@ inline constexpr std::array<std::string_view, kAlertKinds> kAlertCaptions = {
 inline constexpr std::array<std::string_view, 4> kAlertLimits = {"00:30:00", "00:20:00", "00:10:00",
                                                                  "00:00:30"};
 
-/// How an alert is shown: for `steps` half-second steps, with or without the sound, at an
-/// opacity of alpha / 255.
-struct AlertLook {
-    int steps = 0;
-    bool sound = false;
-    int alpha = 255;
-
-    bool operator==(const AlertLook&) const = default;
-};
-
 /// The look the settings give an alert.
 AlertLook alertLook(const TClockSettings& settings);
-
-/// Where showpopup shows its pop-up: the pop-up window in the program, a recorder in tests.
-class PopupShower {
-public:
-    virtual ~PopupShower() = default;
-    /// An alert of the tick cycle; the transparency is the bar's settings'.
-    virtual void popup_show(int left, int top, const std::string& text, int index, int steps,
-                            bool withSound) = 0;
-    /// An alert in a look of its own, in the pop-up's usual place.
-    virtual void popup_preview(const std::string& text, int index, const AlertLook& look) = 0;
-};
 
 /// Whether the cycle hands this kind to showpopup at all; when not, its state is kept as is.
 bool alertCallWanted(const TClockSettings& settings, int kind);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/TimeBase.h"
+
 namespace dudi {
 namespace {
 

@@ -46,7 +46,7 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& captio
     return box;
 }
 
-void showErrorBox(QWidget* parent, const QString& caption, const QString& text) {
+void showWindowErrorBox(QWidget* parent, const QString& caption, const QString& text) {
     makeErrorBox(parent, caption, text)->exec();
 }
 

@@ -26,6 +26,6 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& captio
                                           const QString& text);
 
 /// makeErrorBox's box, shown modally until the user closes it.
-void showErrorBox(QWidget* parent, const QString& caption, const QString& text);
+void showWindowErrorBox(QWidget* parent, const QString& caption, const QString& text);
 
 } // namespace dudi

@@ -18,6 +18,10 @@ void showNotice(const std::string& text) {
     box->show();
 }
 
+void showErrorBox(const std::string& text) {
+    makeErrorBox(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text))->exec();
+}
+
 void printError(const std::string& text) {
     std::fprintf(stderr, "dudiraridav: %s\n", text.c_str());
     std::fflush(stderr);

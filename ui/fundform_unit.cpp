@@ -34,11 +34,12 @@ constexpr int kBottomMargin = 6;
 } // namespace
 
 FundFormServices systemFundFormServices() {
-    return {[](QWidget* parent, const QString& filter) {
-                return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-            },
-            [](QWidget* parent, const QString& text) { showErrorBox(parent, kCaption, text); },
-            localeCollation()};
+    return {
+        [](QWidget* parent, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        },
+        [](QWidget* parent, const QString& text) { showWindowErrorBox(parent, kCaption, text); },
+        localeCollation()};
 }
 
 Tfundform::Tfundform(FundFormServices services, QWidget* parent)

@@ -13,9 +13,9 @@
 
 #include "core/Alerts.h"
 #include "core/TimeBase.h"
-#include "platform/Autostart.h"
-#include "platform/PageOpener.h"
 #include "platform/VersionFetch.h"
+#include "ports/Autostart.h"
+#include "ports/PageOpener.h"
 #include "ui/ColourMapping.h"
 #include "ui/DialogControls.h"
 #include "ui/OptionsControlTable.h"
