@@ -2,20 +2,46 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QList>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/FundCommand.h"
 
 namespace dudi {
 namespace {
 
-bool mentionsFunds(const QStringList& arguments) {
-    for (const QString& argument : arguments)
-        if (argument.startsWith(QLatin1String("--funds")) ||
-            argument == QLatin1String("--by-amount"))
-            return true;
-    return false;
+struct QtOption {
+    const char* name;
+    const char* valueName; // nullptr for a switch
+    const char* description;
+};
+
+// Qt's own options, taken by the application: known here so that they are not refused, and
+// listed in the help so that every option the program accepts is there.
+constexpr std::array kQtOptions{
+    QtOption{"platform", "name[:options]", "Qt: the platform plug-in (xcb, wayland, offscreen)."},
+    QtOption{"platformpluginpath", "path", "Qt: where to look for platform plug-ins."},
+    QtOption{"platformtheme", "theme", "Qt: the platform theme."},
+    QtOption{"plugin", "plugin", "Qt: an additional plug-in to load."},
+    QtOption{"display", "host:screen", "Qt: the X display to use."},
+    QtOption{"geometry", "geometry", "Qt: the geometry of the first window (X11)."},
+    QtOption{"qwindowgeometry", "geometry", "Qt: the geometry of the first window."},
+    QtOption{"qwindowicon", "icon", "Qt: the default window icon."},
+    QtOption{"qwindowtitle", "title", "Qt: the title of the first window."},
+    QtOption{"session", "session", "Qt: restore the application from an earlier session."},
+    QtOption{"style", "style", "Qt: the widget style."},
+    QtOption{"stylesheet", "file", "Qt: a style sheet for the widgets."},
+    QtOption{"reverse", nullptr, "Qt: lay the windows out right to left."},
+    QtOption{"widgetcount", nullptr, "Qt: report left-over widgets at the end."},
+    QtOption{"qmljsdebugger", "port", "Qt: the QML debugger's settings."},
+};
+
+int refuse(const QCommandLineParser& parser, const QString& why) {
+    std::fprintf(stderr, "dudiraridav: %s\n\n%s", qPrintable(why), qPrintable(parser.helpText()));
+    return 2;
 }
 
 } // namespace
@@ -26,6 +52,8 @@ std::optional<int> runWithoutDisplay(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
 
     QCommandLineParser parser;
+    // "-platform xcb" as Qt spells its options; "--funds" and "-funds" mean the same.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("A clock bar with countdowns to the game's server ticks."));
     const QCommandLineOption help = parser.addHelpOption();
@@ -41,16 +69,16 @@ std::optional<int> runWithoutDisplay(int argc, char* argv[]) {
         QStringLiteral("With --funds: the largest payer first, equal amounts by name descending."));
     parser.addOption(funds);
     parser.addOption(byAmount);
+    for (const QtOption& qt : kQtOptions)
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
+                               qt.valueName ? QString::fromLatin1(qt.valueName) : QString()));
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!parser.parse(arguments)) {
-        // Options of its own are the table's to answer; others (Qt's -platform, ...) are left to
-        // the application.
-        if (!mentionsFunds(arguments))
-            return std::nullopt;
-        std::fprintf(stderr, "dudiraridav: %s\n", qPrintable(parser.errorText()));
-        return 2;
-    }
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuse(parser, parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(parser, QStringLiteral("unexpected argument '%1'.")
+                                  .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -67,6 +95,75 @@ std::optional<int> runWithoutDisplay(int argc, char* argv[]) {
         return 2;
     }
     return std::nullopt;
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<HeldMessage>& heldMessages() {
+    static QList<HeldMessage> messages;
+    return messages;
+}
+
+// Qt's fatal message while opening the display ("no Qt platform plugin could be initialized
+// ... Reinstalling the application may fix this problem") comes after the plug-in's own
+// reason ("could not connect to display :1"), which is the one worth a line; a platform
+// module's message comes before any other warning of that moment.
+[[noreturn]] void endWithoutDisplay(const QString& fatalText) {
+    const HeldMessage* chosen = nullptr;
+    for (const HeldMessage& held : heldMessages()) {
+        if (held.type == QtDebugMsg || held.type == QtInfoMsg ||
+            held.text.startsWith(QLatin1String("Could not load the Qt platform plugin")))
+            continue;
+        if (!chosen ||
+            (held.category.startsWith("qt.qpa.") && !chosen->category.startsWith("qt.qpa.")))
+            chosen = &held;
+    }
+    const QString reason = chosen ? chosen->text : fatalText.section(QLatin1Char('\n'), 0, 0);
+    std::fprintf(stderr, "dudiraridav: cannot open a display: %s\n",
+                 qPrintable(reason.simplified()));
+    std::fflush(stderr);
+    // Qt is half way through building the application: nothing of it may be torn down.
+    std::_Exit(1);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        endWithoutDisplay(text);
+    heldMessages().append({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+} // namespace
+
+DisplayOpening::DisplayOpening() {
+    qInstallMessageHandler(holdMessage);
+}
+
+DisplayOpening::~DisplayOpening() {
+    qInstallMessageHandler(nullptr);
+    for (const HeldMessage& held : heldMessages()) {
+        const QMessageLogger logger(nullptr, 0, nullptr, held.category.constData());
+        switch (held.type) {
+        case QtDebugMsg:
+            logger.debug("%s", qPrintable(held.text));
+            break;
+        case QtInfoMsg:
+            logger.info("%s", qPrintable(held.text));
+            break;
+        case QtCriticalMsg:
+            logger.critical("%s", qPrintable(held.text));
+            break;
+        default:
+            logger.warning("%s", qPrintable(held.text));
+            break;
+        }
+    }
+    heldMessages().clear();
 }
 
 } // namespace dudi

@@ -22,6 +22,7 @@
 #include "ui/AlertPresenter.h"
 #include "ui/BarHooks.h"
 #include "ui/BarTray.h"
+#include "ui/CaptionFit.h"
 #include "ui/GuardedApplication.h"
 #include "ui/Notices.h"
 #include "ui/Unit1.h"
@@ -86,15 +87,16 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     OnDemand<Tform4_aboutbox> aboutBox(
         [&debugWindow] { return std::make_unique<Tform4_aboutbox>(debugWindow.get()); });
     OnDemand<TForm2> options([&] {
-        auto dialog =
-            std::make_unique<TForm2>(OptionsServices{.settings = bar.settings(),
-                                                     .log = bar.debugLog(),
-                                                     .arrangeBar = [&bar] { bar.arrange_bar(); },
-                                                     .pages = pages,
-                                                     .versions = versions,
-                                                     .autostart = *autostart,
-                                                     .chooseColour = desktopColourChooser(),
-                                                     .showError = showErrorBox});
+        auto dialog = std::make_unique<TForm2>(OptionsServices{
+            .settings = bar.settings(),
+            .log = bar.debugLog(),
+            .arrangeBar = [&bar] { bar.arrange_bar(); },
+            .pages = pages,
+            .versions = versions,
+            .autostart = *autostart,
+            .chooseColour = desktopColourChooser(),
+            .showError = showErrorBox,
+            .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); }});
         QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
                          [&aboutBox] { aboutBox.open(); });
         return dialog;
@@ -108,7 +110,7 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     OnDemand<Tsyncfrm> syncForm([&] {
         auto window =
             std::make_unique<Tsyncfrm>(ntpclient, locale, [&syncForm](const QString& text) {
-                QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
+                showWindowErrorBox(&syncForm.get(), QApplication::applicationName(), text);
             });
         window->offerCorrections(bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); });
         return window;

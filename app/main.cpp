@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <optional>
+#include <utility>
+
 #include "app/CommandLine.h"
 #include "app/PlatformStart.h"
 #include "app/Program.h"
@@ -14,7 +17,9 @@ int main(int argc, char* argv[]) {
         return *status;
 
     const bool platformChosen = dudi::choosePlatform(argc, argv);
+    std::optional<dudi::DisplayOpening> opening(std::in_place);
     dudi::GuardedApplication app(argc, argv);
+    opening.reset();
     if (platformChosen)
         dudi::forgetPlatformChoice();
     QApplication::setApplicationName(QStringLiteral("Dudiraridav"));

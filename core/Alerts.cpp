@@ -13,8 +13,28 @@ bool alertCallWanted(const TClockSettings& settings, int kind) {
 std::string alertText(const LocaleFacts& locale, int kind, int secondsLeft) {
     std::string text(kAlertCaptions.at(static_cast<std::size_t>(kind)));
     text += "\n\r";
-    text += formatTimeOfDay(locale, secondsLeft);
+    text += formatDuration(locale, secondsLeft);
     return text;
+}
+
+AlertLook alertLook(const TClockSettings& settings) {
+    return {settings.popup_delay, settings.play_sound,
+            settings.Popup_alpha_en ? (settings.popup_alpha_val & 0xFF) : 255};
+}
+
+bool showTestAlert(const TClockSettings& look, PopupShower& popup, const LocaleFacts& locale,
+                   const std::array<int, kAlertKinds>& secondsLeft) {
+    int nearest = -1;
+    for (int kind = 0; kind < kAlertKinds; ++kind)
+        if (alertCallWanted(look, kind) &&
+            (nearest < 0 || secondsLeft[static_cast<std::size_t>(kind)] <
+                                secondsLeft[static_cast<std::size_t>(nearest)]))
+            nearest = kind;
+    if (nearest < 0)
+        return false;
+    popup.popup_preview(alertText(locale, nearest, secondsLeft[static_cast<std::size_t>(nearest)]),
+                        nearest, alertLook(look));
+    return true;
 }
 
 TickAlerts::TickAlerts(const TClockSettings& settings, PopupShower& popup, Logger& log)

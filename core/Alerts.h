@@ -25,11 +25,21 @@ inline constexpr std::array<std::string_view, kAlertKinds> kAlertCaptions = {
 inline constexpr std::array<std::string_view, 4> kAlertLimits = {"00:30:00", "00:20:00", "00:10:00",
                                                                  "00:00:30"};
 
+/// The look the settings give an alert.
+AlertLook alertLook(const TClockSettings& settings);
+
 /// Whether the cycle hands this kind to showpopup at all; when not, its state is kept as is.
 bool alertCallWanted(const TClockSettings& settings, int kind);
 
 /// The kind's caption, LF then CR, then the time left in the user's long time format.
 std::string alertText(const LocaleFacts& locale, int kind, int secondsLeft);
+
+/// Shows now the alert of the nearest coming tick among the kinds `look` raises pop-ups for,
+/// as `look` would show it (the options dialog's Test, with its values not yet applied);
+/// `secondsLeft` is by alert kind. Returns false, showing nothing, when `look` raises no
+/// pop-up at all. This is where a test alert's way to the player is chosen.
+bool showTestAlert(const TClockSettings& look, PopupShower& popup, const LocaleFacts& locale,
+                   const std::array<int, kAlertKinds>& secondsLeft);
 
 class TickAlerts {
 public:

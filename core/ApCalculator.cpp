@@ -1,5 +1,7 @@
 #include "core/ApCalculator.h"
 
+#include <utility>
+
 #include "core/IntegerText.h"
 
 namespace dudi {
@@ -42,17 +44,20 @@ ApPlan planAp(std::int32_t current, std::int32_t desired, LocalMs now) {
 }
 
 std::string apResultLine(const ApPlan& plan, const LocaleFacts& locale) {
-    return std::to_string(plan.ticks) + "ticks, " + formatTimeOfDay(locale, plan.waitTenths / 10) +
+    return std::to_string(plan.ticks) + "ticks, " + formatDuration(locale, plan.waitTenths / 10) +
            " (" + formatTimeOfDay(locale, floorDiv(plan.end, kMsPerSecond)) + ")";
 }
 
-std::optional<std::string> apResult(std::string_view currentText, std::string_view desiredText,
-                                    LocalMs now, const LocaleFacts& locale) {
-    const std::optional<std::int32_t> current = parseInteger(currentText);
-    const std::optional<std::int32_t> desired = parseInteger(desiredText);
-    if (!current || !desired)
-        return std::nullopt;
-    return apResultLine(planAp(*current, *desired, now), locale);
+std::string apResult(std::string_view currentText, std::string_view desiredText, LocalMs now,
+                     const LocaleFacts& locale) {
+    const auto current = readInteger(currentText);
+    const auto desired = readInteger(desiredText);
+    for (const auto& [caption, reading] :
+         {std::pair{"current ap", &current}, std::pair{"desired AP", &desired}})
+        if (const auto* fault = std::get_if<InputFault>(reading))
+            return std::string(caption) + ": " + std::string(inputFaultText(*fault));
+    return apResultLine(
+        planAp(std::get<std::int32_t>(current), std::get<std::int32_t>(desired), now), locale);
 }
 
 } // namespace dudi

@@ -2,7 +2,6 @@
 // The AP calculator: how many AP ticks until a desired amount, how long that is and when.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,13 +28,13 @@ struct ApPlan {
 /// no tick and no wait.
 ApPlan planAp(std::int32_t current, std::int32_t desired, LocalMs now);
 
-/// "209ticks, 20:51:00 (08:54:00)": the tick count, the wait and the end time as times of
-/// day in the long time format, seconds truncated and whole days dropped.
+/// "209ticks, 20:51:00 (08:54:00)": the tick count, the wait as a duration (hours past a day
+/// kept) and the end time as a time of day in the long time format, seconds truncated.
 std::string apResultLine(const ApPlan& plan, const LocaleFacts& locale);
 
-/// The result line for the two texts of the window, or nothing when either is not an
-/// integer.
-std::optional<std::string> apResult(std::string_view currentText, std::string_view desiredText,
-                                    LocalMs now, const LocaleFacts& locale);
+/// The result line for the two texts of the window; where an edit cannot be read, the line
+/// says which and why instead ("desired AP: too large"), the current amount first.
+std::string apResult(std::string_view currentText, std::string_view desiredText, LocalMs now,
+                     const LocaleFacts& locale);
 
 } // namespace dudi

@@ -139,8 +139,8 @@ OsVersion parseOsVersion(std::string_view version, std::string csdVersion) {
 std::string gmtOffsetText(const LocaleFacts& locale, int biasMinutes) {
     const long long seconds = static_cast<long long>(biasMinutes) * 60;
     if (seconds >= 0)
-        return "GMT-offset: -" + formatTimeOfDay(locale, seconds);
-    return "GMT-offset: " + formatTimeOfDay(locale, -seconds);
+        return "GMT-offset: -" + formatDuration(locale, seconds);
+    return "GMT-offset: " + formatDuration(locale, -seconds);
 }
 
 BarStartup::BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log,

@@ -36,7 +36,8 @@ OsVersion parseOsVersion(std::string_view version, std::string csdVersion);
 enum class SaveOutcome { Saved, Failed };
 
 /// The "GMT-offset: " line: the zone bias is GMT minus local time; a bias of zero or more
-/// (west of Greenwich) is written with "-" in front, as the bias itself.
+/// (west of Greenwich) is written with "-" in front, as the bias itself; the bias is a
+/// duration, never a time of day.
 std::string gmtOffsetText(const LocaleFacts& locale, int biasMinutes);
 
 /// The load at creation, the position at the first show and the save at close. The debug

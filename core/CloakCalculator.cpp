@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/DecimalText.h"
 
@@ -68,20 +69,33 @@ std::string percentText(long double value, std::string_view decimalSeparator) {
     return fixedDecimalText(negative, digits, scale, 2, decimalSeparator) + "%";
 }
 
-std::array<CloakRow, kTerrains.size()> cloakTable(std::string_view sizeText,
-                                                  std::string_view skillText, int devicePosition,
-                                                  const LocaleFacts& locale) {
-    const double size = parseDecimal(sizeText, locale.decimalSeparator).value_or(0);
-    double skill = parseDecimal(skillText, locale.decimalSeparator).value_or(0);
-    if (skill == 0)
-        skill = 1;
-    std::array<CloakRow, kTerrains.size()> rows;
+CloakTable cloakTable(std::string_view sizeText, std::string_view skillText, int devicePosition,
+                      const LocaleFacts& locale) {
+    CloakTable table;
+    double values[2] = {};
+    const std::pair<const char*, std::string_view> edits[2] = {{"Size", sizeText},
+                                                               {"Skill", skillText}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto reading = readDecimal(edits[i].second, locale.decimalSeparator);
+        if (const auto* fault = std::get_if<InputFault>(&reading)) {
+            if (*fault != InputFault::Empty) {
+                table.problem =
+                    std::string(edits[i].first) + ": " + std::string(inputFaultText(*fault));
+                return table;
+            }
+        } else {
+            values[i] = std::get<double>(reading);
+        }
+    }
+    const double size = values[0];
+    // A skill of zero would divide by zero: it counts as the least skill there is.
+    const double skill = values[1] == 0 ? 1 : values[1];
     for (std::size_t i = 0; i < kTerrains.size(); ++i) {
         const CloakOdds odds = cloakOdds(size, skill, kTerrains[i].factor, devicePosition);
-        rows[i] = {percentText(odds.single, locale.decimalSeparator),
-                   percentText(odds.triple, locale.decimalSeparator)};
+        table.rows[i] = {percentText(odds.single, locale.decimalSeparator),
+                         percentText(odds.triple, locale.decimalSeparator)};
     }
-    return rows;
+    return table;
 }
 
 } // namespace dudi

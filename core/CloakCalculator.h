@@ -52,10 +52,17 @@ struct CloakRow {
     std::string triple;
 };
 
-/// The table for the texts of the size and skill edits: a size that is not a number counts
-/// as 0, a skill that is not a number or is zero as 1. Rows in the order of kTerrains.
-std::array<CloakRow, kTerrains.size()> cloakTable(std::string_view sizeText,
-                                                  std::string_view skillText, int devicePosition,
-                                                  const LocaleFacts& locale);
+struct CloakTable {
+    /// Why an edit cannot be read ("Skill: not a number"), the size first; empty with an
+    /// answer.
+    std::string problem;
+    /// In the order of kTerrains; empty texts with a problem.
+    std::array<CloakRow, kTerrains.size()> rows;
+};
+
+/// The table for the texts of the size and skill edits: an empty size counts as 0, an empty
+/// or zero skill as 1.
+CloakTable cloakTable(std::string_view sizeText, std::string_view skillText, int devicePosition,
+                      const LocaleFacts& locale);
 
 } // namespace dudi

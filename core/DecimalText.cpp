@@ -1,5 +1,6 @@
 #include "core/DecimalText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -28,9 +29,46 @@ void incrementDigits(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
+// The power of ten of the first significant digit of a number spelled as from_chars reads it
+// ("-0.0012e5" gives 2), or nothing for a zero. The exponent saturates: only its sign matters
+// to the caller.
+std::optional<long long> leadingPowerOfTen(std::string_view canonical) {
+    const std::size_t e = canonical.find('e');
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = canonical.substr(e + 1);
+        const bool negative = digits.starts_with('-');
+        for (char c : digits)
+            if (isDigit(c))
+                exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        exponent = negative ? -exponent : exponent;
+        canonical = canonical.substr(0, e);
+    }
+    if (canonical.starts_with('-'))
+        canonical.remove_prefix(1);
+    const std::size_t point = std::min(canonical.find('.'), canonical.size());
+    for (std::size_t i = 0; i < canonical.size(); ++i) {
+        if (canonical[i] == '.' || canonical[i] == '0')
+            continue;
+        const auto place = static_cast<long long>(point) - static_cast<long long>(i);
+        return exponent + (i < point ? place - 1 : place);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<double> parseDecimal(std::string_view text, std::string_view decimalSeparator) {
+    const auto reading = readDecimal(text, decimalSeparator);
+    if (const auto* value = std::get_if<double>(&reading))
+        return *value;
+    return std::nullopt;
+}
+
+std::variant<double, InputFault> readDecimal(std::string_view text,
+                                             std::string_view decimalSeparator) {
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return InputFault::Empty;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -54,7 +92,7 @@ std::optional<double> parseDecimal(std::string_view text, std::string_view decim
         i = end;
     }
     if (digitCount == 0)
-        return std::nullopt;
+        return InputFault::NotANumber;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         canonical += 'e';
         ++i;
@@ -62,22 +100,27 @@ std::optional<double> parseDecimal(std::string_view text, std::string_view decim
             canonical += text[i++];
         end = skipDigits(text, i);
         if (end == i)
-            return std::nullopt;
+            return InputFault::NotANumber;
         canonical.append(text.substr(i, end - i));
         i = end;
     }
     while (i < text.size() && text[i] == ' ')
         ++i;
     if (i != text.size())
-        return std::nullopt;
+        return InputFault::NotANumber;
 
     double value = 0;
     const char* first = canonical.data();
     const char* last = first + canonical.size();
     const auto [stop, error] = std::from_chars(first, last, value, std::chars_format::general);
-    // A value beyond the range of a double is no number the program can use.
+    if (error == std::errc::result_out_of_range) {
+        const auto power = leadingPowerOfTen(canonical);
+        if (power && *power > 0)
+            return InputFault::TooLarge;
+        return canonical.starts_with('-') ? -0.0 : 0.0;
+    }
     if (error != std::errc() || stop != last || !std::isfinite(value))
-        return std::nullopt;
+        return InputFault::NotANumber;
     return value;
 }
 

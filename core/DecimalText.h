@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "core/InputFault.h"
 
 namespace dudi {
 
@@ -13,6 +16,12 @@ namespace dudi {
 /// digits), with blanks allowed before and after. Any other text, and a value beyond the
 /// range of a double, is not a number.
 std::optional<double> parseDecimal(std::string_view text, std::string_view decimalSeparator);
+
+/// parseDecimal with the reason when the text is no usable number: empty (blanks only), too
+/// large (beyond the range of a double) or not a number. A number too close to zero for a
+/// double reads as zero.
+std::variant<double, InputFault> readDecimal(std::string_view text,
+                                             std::string_view decimalSeparator);
 
 /// An exact decimal given as its digits and the count of them that lie after the point
 /// (digits "68750", scale 3 is 68.750), written with exactly `decimals` decimals: halves

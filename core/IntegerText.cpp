@@ -18,6 +18,13 @@ int digitValue(char c, int base) {
 } // namespace
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
+    const auto reading = readInteger(text);
+    if (const auto* value = std::get_if<std::int32_t>(&reading))
+        return *value;
+    return std::nullopt;
+}
+
+std::variant<std::int32_t, InputFault> readInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -36,20 +43,23 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
         i += 2;
     }
     if (i == text.size())
-        return std::nullopt;
+        return text.find_first_not_of(' ') == std::string_view::npos ? InputFault::Empty
+                                                                     : InputFault::NotWholeNumber;
     // One more than the largest magnitude: the negative end of the range.
     constexpr std::int64_t limit = std::int64_t{INT32_MAX} + 1;
     std::int64_t magnitude = 0;
+    bool tooLarge = false;
+    // Every digit is read, so that "99999999999x" is no whole number rather than too large.
     for (; i < text.size(); ++i) {
         const int digit = digitValue(text[i], base);
         if (digit < 0)
-            return std::nullopt;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit)
-            return std::nullopt;
+            return InputFault::NotWholeNumber;
+        if (!tooLarge)
+            magnitude = magnitude * base + digit;
+        tooLarge = tooLarge || magnitude > limit;
     }
-    if (!negative && magnitude == limit)
-        return std::nullopt;
+    if (tooLarge || (!negative && magnitude == limit))
+        return InputFault::TooLarge;
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 

@@ -230,6 +230,56 @@ std::string formatTimeOfDay(const LocaleFacts& locale, long long secondsOfDay) {
     return out;
 }
 
+std::string formatDuration(const LocaleFacts& locale, long long seconds) {
+    const std::vector<Token> tokens = timeTokens(clockPattern(locale.longTimeFormat));
+    const auto isField = [](const Token& t) {
+        return t.kind == TokenKind::Hour || t.kind == TokenKind::Minute ||
+               t.kind == TokenKind::Second;
+    };
+    std::size_t first = 0;
+    while (!isField(tokens[first]))
+        ++first;
+    std::size_t last = tokens.size() - 1;
+    while (!isField(tokens[last]))
+        --last;
+
+    // The magnitude as unsigned: the most negative span has no positive counterpart.
+    const unsigned long long magnitude = seconds < 0
+                                             ? 0ULL - static_cast<unsigned long long>(seconds)
+                                             : static_cast<unsigned long long>(seconds);
+    std::string out = seconds < 0 ? "-" : "";
+    // The text before the hours and after the seconds is the marker and its blank: a span
+    // has neither morning nor afternoon.
+    for (std::size_t i = first; i <= last; ++i) {
+        const Token& token = tokens[i];
+        const std::size_t width = token.text.size() >= 2 ? 2 : 1;
+        std::string digits;
+        switch (token.kind) {
+        case TokenKind::Hour:
+            digits = std::to_string(magnitude / 3600);
+            break;
+        case TokenKind::Minute:
+            digits = std::to_string(magnitude / 60 % 60);
+            break;
+        case TokenKind::Second:
+            digits = std::to_string(magnitude % 60);
+            break;
+        case TokenKind::Literal:
+            if (token.text.front() == '\'')
+                appendQuoted(out, token.text, 0);
+            else
+                out += token.text;
+            continue;
+        default:
+            continue;
+        }
+        if (digits.size() < width)
+            out += '0';
+        out += digits;
+    }
+    return out;
+}
+
 std::string formatDate(const LocaleFacts& locale, int year, int month, int day) {
     const std::string_view format = locale.shortDateFormat;
     std::string out;

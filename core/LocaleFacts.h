@@ -38,6 +38,11 @@ std::string clockPattern(std::string_view longTimeFormat);
 /// A time of day (seconds since midnight, taken modulo one day) in the long time format.
 std::string formatTimeOfDay(const LocaleFacts& locale, long long secondsOfDay);
 
+/// A span of time written with the clock of the long time format: hours counted on past a
+/// day, no morning/afternoon marker, a minus sign before a negative span. Below one day a
+/// 24-hour format gives the same text as formatTimeOfDay.
+std::string formatDuration(const LocaleFacts& locale, long long seconds);
+
 /// A calendar date in the short date format.
 std::string formatDate(const LocaleFacts& locale, int year, int month, int day);
 

@@ -12,13 +12,18 @@ std::string skillText(std::int64_t micros, std::string_view decimalSeparator) {
     return fixedDecimalText(negative, std::to_string(magnitude), 6, 4, decimalSeparator);
 }
 
-std::array<std::string, kCombatSkills.size()> overskillValues(std::string_view xpText,
-                                                              const LocaleFacts& locale) {
-    const std::int32_t xp = parseInteger(xpText).value_or(0);
-    std::array<std::string, kCombatSkills.size()> values;
+OverskillValues overskillValues(std::string_view xpText, const LocaleFacts& locale) {
+    const auto reading = readInteger(xpText);
+    const auto* fault = std::get_if<InputFault>(&reading);
+    OverskillValues result;
+    if (fault && *fault != InputFault::Empty) {
+        result.problem = "XP: " + std::string(inputFaultText(*fault));
+        return result;
+    }
+    const std::int32_t xp = fault ? 0 : std::get<std::int32_t>(reading);
     for (std::size_t i = 0; i < kCombatSkills.size(); ++i)
-        values[i] = skillText(skillMicros(kCombatSkills[i], xp), locale.decimalSeparator);
-    return values;
+        result.values[i] = skillText(skillMicros(kCombatSkills[i], xp), locale.decimalSeparator);
+    return result;
 }
 
 } // namespace dudi

@@ -33,9 +33,14 @@ inline std::int64_t skillMicros(const CombatSkill& skill, std::int32_t xp) {
 /// "32.0066": four decimals, halves rounded away from zero.
 std::string skillText(std::int64_t micros, std::string_view decimalSeparator);
 
-/// The five values for the text of the XP edit, in the order of kCombatSkills; a text that
-/// is not an integer counts as 0 XP.
-std::array<std::string, kCombatSkills.size()> overskillValues(std::string_view xpText,
-                                                              const LocaleFacts& locale);
+struct OverskillValues {
+    /// Why the XP edit cannot be read ("XP: not a whole number"); empty with an answer.
+    std::string problem;
+    /// In the order of kCombatSkills; empty texts with a problem.
+    std::array<std::string, kCombatSkills.size()> values;
+};
+
+/// The five values for the text of the XP edit; an empty edit counts as 0 XP.
+OverskillValues overskillValues(std::string_view xpText, const LocaleFacts& locale);
 
 } // namespace dudi

@@ -9,8 +9,6 @@
 namespace dudi {
 namespace {
 
-constexpr std::int64_t kMsPerDay = std::int64_t{kSecondsPerDay} * kMsPerSecond;
-
 constexpr std::array kFateTexts{
     std::pair{ClockFate::Waiting, "Asking the time server\u2026"},
     std::pair{ClockFate::Setting, "Setting the clock\u2026"},
@@ -38,12 +36,12 @@ std::int64_t roundHalfEvenToMs(std::int64_t us) {
 }
 
 std::string offsetText(const LocaleFacts& locale, std::int64_t offsetUs) {
-    const std::int64_t magnitude = std::llabs(roundHalfEvenToMs(offsetUs)) % kMsPerDay;
+    const std::int64_t magnitude = std::llabs(roundHalfEvenToMs(offsetUs));
     const std::int64_t ms = magnitude % 1000;
     std::string text = "Off: ";
     if (offsetUs < 0)
         text += "- ";
-    text += formatTimeOfDay(locale, magnitude / 1000);
+    text += formatDuration(locale, magnitude / 1000);
     text += '.';
     text += static_cast<char>('0' + ms / 100);
     text += static_cast<char>('0' + ms / 10 % 10);

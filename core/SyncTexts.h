@@ -13,8 +13,8 @@ namespace dudi {
 /// A microsecond count in whole milliseconds, a half going to the even neighbour.
 std::int64_t roundHalfEvenToMs(std::int64_t us);
 
-/// "Off: ", "- " when the offset is negative, |offset| modulo a day as a time of day in the
-/// long time format, "." and the milliseconds in three digits.
+/// "Off: ", "- " when the offset is negative, |offset| as a duration in the clock of the long
+/// time format (whole days kept as hours), "." and the milliseconds in three digits.
 std::string offsetText(const LocaleFacts& locale, std::int64_t offsetUs);
 
 /// What became of the computer's clock after a click on "Sync now!".

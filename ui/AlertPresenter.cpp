@@ -35,6 +35,22 @@ void AlertPresenter::popup_show(int left, int top, const std::string& text, int 
     notify(left, top, text, index, steps, withSound, popupShown);
 }
 
+void AlertPresenter::popup_preview(const std::string& text, int index, const AlertLook& look) {
+    const AlertDisplay d = display();
+    const bool popupShown = showsOwnPopup(d) || !m_notifier;
+    if (popupShown)
+        m_popup.popup_preview(text, index, look);
+    if (!sendsNotification(d))
+        return;
+    if (!m_notifier) {
+        fallBack("this system has no desktop notifications");
+        return;
+    }
+    if (!popupShown)
+        m_popup.countWithoutWindow(look.steps, look.sound);
+    notify(0, 0, text, index, look.steps, look.sound, popupShown);
+}
+
 void AlertPresenter::notify(int left, int top, const std::string& text, int index, int steps,
                             bool withSound, bool popupShown) {
     const bool known = index >= 0 && index < kAlertKinds;

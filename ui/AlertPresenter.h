@@ -26,6 +26,7 @@ public:
 
     void popup_show(int left, int top, const std::string& text, int index, int steps,
                     bool withSound) override;
+    void popup_preview(const std::string& text, int index, const AlertLook& look) override;
 
     /// The choice in effect now.
     AlertDisplay display() const;

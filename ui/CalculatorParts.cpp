@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/BarFont.h"
+#include "ui/CaptionFit.h"
 
 namespace dudi {
 
@@ -20,6 +21,7 @@ void setUpCalculatorWindow(QWidget* window, const char* name, const QString& cap
     window->setWindowTitle(caption);
     window->setFont(calculatorFont());
     window->setFixedSize(client);
+    widenForCaption(window);
     window->move(position);
 }
 

@@ -16,8 +16,9 @@ namespace dudi {
 /// The bar's narrow face at 11 px, the height of an 8-point caption on a 96-dpi screen.
 QFont calculatorFont();
 
-/// Makes `window` a fixed-size tool window with the given client size, placed (frame
-/// included) at its designed position. Closing it only hides it.
+/// Makes `window` a fixed-size tool window with the given client size (wider where its title
+/// bar needs it for the caption), placed (frame included) at its designed position. Closing it
+/// only hides it.
 void setUpCalculatorWindow(QWidget* window, const char* name, const QString& caption, QSize client,
                            QPoint position);
 

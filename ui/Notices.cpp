@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "ui/CaptionFit.h"
+
 namespace dudi {
 
 void showNotice(const std::string& text) {
@@ -12,11 +14,12 @@ void showNotice(const std::string& text) {
     box->setObjectName(QStringLiteral("notice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
+    widenForCaption(*box);
     box->show();
 }
 
 void showErrorBox(const std::string& text) {
-    QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
+    makeErrorBox(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text))->exec();
 }
 
 void printError(const std::string& text) {

@@ -200,6 +200,17 @@ void TForm1::raiseAlerts(const CycleReadout& readout) {
     }
 }
 
+void TForm1::testAlert(const TClockSettings& look) {
+    if (!m_popup)
+        return;
+    const CycleReadout readout = computeCycle(m_services.clock.nowLocal(), zoneBias(), m_settings);
+    std::array<int, kAlertKinds> secondsLeft{};
+    for (std::size_t i = 0; i < kTickKinds; ++i)
+        if (const int kind = tickSchedules()[i].alertIndex; kind >= 0)
+            secondsLeft[static_cast<std::size_t>(kind)] = readout.secondsLeft[i];
+    showTestAlert(look, *m_popup, m_services.locale, secondsLeft);
+}
+
 void TForm1::showReadout(const CycleReadout& readout) {
     m_akttime->setText(QString::fromLatin1(readout.localText));
     m_gmttime->setText(QString::fromLatin1(readout.utcText));

@@ -44,6 +44,9 @@ public:
 
     /// The pop-up that the tick alerts raise; created after the bar, as the first window.
     void setPopup(PopupShower* popup) { m_popup = popup; }
+    /// Shows the alert of the nearest tick now, as `look` (the options dialog's values, not
+    /// yet applied) would show it.
+    void testAlert(const TClockSettings& look);
 
     /// The settings record; written only by creation and the options dialog's Apply.
     TClockSettings& settings() { return m_settings; }

@@ -94,6 +94,18 @@ TForm3::TForm3(AlertSound* sound, Logger& log, const TClockSettings& settings, Q
 
 void TForm3::popup_show(int left, int top, const std::string& text, int index, int steps,
                         bool withSound) {
+    AlertLook look = alertLook(m_settings);
+    look.steps = steps;
+    look.sound = withSound;
+    showAlert(left, top, text, index, look);
+}
+
+void TForm3::popup_preview(const std::string& text, int index, const AlertLook& look) {
+    showAlert(0, 0, text, index, look);
+}
+
+void TForm3::showAlert(int left, int top, const std::string& text, int index,
+                       const AlertLook& look) {
     move(left, top);
     popup_msg->setText(shownText(text));
     // What a screen reader says for the alert: the text, not the window's inner name.
@@ -103,13 +115,13 @@ void TForm3::popup_show(int left, int top, const std::string& text, int index, i
             bild->size(), bild->devicePixelRatioF()));
     else
         bild->clear();
-    applyTranslucency();
+    setWindowOpacity(look.alpha / 255.0);
     if (m_bar)
         showOnBar();
     else
         showKeepingFocus();
     announce();
-    startCounting(steps, withSound);
+    startCounting(look.steps, look.sound);
 }
 
 void TForm3::countWithoutWindow(int steps, bool withSound) {
@@ -130,11 +142,6 @@ void TForm3::announce() {
         return;
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-}
-
-void TForm3::applyTranslucency() {
-    const int alpha = m_settings.Popup_alpha_en ? (m_settings.popup_alpha_val & 0xFF) : 255;
-    setWindowOpacity(alpha / 255.0);
 }
 
 void TForm3::attachToBar(QWidget* bar) {

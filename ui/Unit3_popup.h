@@ -36,6 +36,7 @@ public:
     /// Runs the display time and the sound schedule of an alert shown elsewhere (a desktop
     /// notification) without the window.
     void countWithoutWindow(int steps, bool withSound);
+    void popup_preview(const std::string& text, int index, const AlertLook& look) override;
     void popuptimerTimer();
     void popup_msgClick();
 
@@ -52,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyTranslucency();
+    void showAlert(int left, int top, const std::string& text, int index, const AlertLook& look);
     void showKeepingFocus();
     void showOnBar();
     void startCounting(int steps, bool withSound);

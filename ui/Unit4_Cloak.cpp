@@ -101,15 +101,22 @@ void Tcloak_frm::CDev_barChange() {
 }
 
 void Tcloak_frm::CloakSkillBoxChange() {
-    const auto rows = cloakTable(ShipSizeBox->text().toStdString(),
-                                 CloakSkillBox->text().toStdString(), CDev_bar->value(), m_locale);
+    const CloakTable table =
+        cloakTable(ShipSizeBox->text().toStdString(), CloakSkillBox->text().toStdString(),
+                   CDev_bar->value(), m_locale);
     CloakData->horizontalHeaderItem(0)->setText(QString::fromLatin1(kSingleHeader));
     CloakData->horizontalHeaderItem(1)->setText(QString::fromLatin1(kTripleHeader));
+    // An edit that cannot be read leaves no table behind: the first row says why, across
+    // both columns.
+    CloakData->clearSpans();
+    if (!table.problem.empty())
+        CloakData->setSpan(0, 0, 1, 2);
     for (int row = 0; row < CloakData->rowCount(); ++row) {
-        const auto& cells = rows[static_cast<std::size_t>(row)];
+        const auto& cells = table.rows[static_cast<std::size_t>(row)];
         CloakData->verticalHeaderItem(row)->setText(
             QString::fromLatin1(kTerrains[static_cast<std::size_t>(row)].name));
-        CloakData->item(row, 0)->setText(QString::fromStdString(cells.single));
+        CloakData->item(row, 0)->setText(QString::fromStdString(
+            row == 0 && !table.problem.empty() ? table.problem : cells.single));
         CloakData->item(row, 1)->setText(QString::fromStdString(cells.triple));
     }
 }

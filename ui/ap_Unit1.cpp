@@ -30,11 +30,8 @@ Tapform::Tapform(const Clock& clock, LocaleFacts locale, QWidget* parent)
 }
 
 void Tapform::curapChange() {
-    const std::optional<std::string> line = apResult(
-        curap->text().toStdString(), maxap->text().toStdString(), m_clock.nowLocal(), m_locale);
-    if (!line)
-        return;
-    stat->setText(QString::fromStdString(*line));
+    stat->setText(QString::fromStdString(apResult(
+        curap->text().toStdString(), maxap->text().toStdString(), m_clock.nowLocal(), m_locale)));
     fitToText(stat);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/BackgroundFundLoad.h"
 #include "platform/FundFile.h"
 #include "platform/NameCollation.h"
+#include "ui/CaptionFit.h"
 #include "ui/FundSummary.h"
 #include "ui/FundTableActions.h"
 #include "ui/FundTableModel.h"
@@ -56,7 +57,7 @@ FundFormServices systemFundFormServices() {
         [](QWidget* parent, const QString& filter) {
             return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
         },
-        [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); },
+        [](QWidget* parent, const QString& text) { showWindowErrorBox(parent, kCaption, text); },
         [] { return localeOrder(); },
         [](const QString& path, FundLoadProgress& progress) {
             return loadFundFile(path, FundSources::RegularFilesOnly, &progress);

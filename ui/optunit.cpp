@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QSlider>
 
+#include "core/Alerts.h"
 #include "core/TimeBase.h"
 #include "platform/VersionFetch.h"
 #include "ports/Autostart.h"
@@ -133,13 +134,26 @@ void TForm2::buildPopupGroup() {
     QLabel* shownAs = makeLabel(group, "Label_display", QStringLiteral("Show as:"), {150, 58});
     popup_display = new QComboBox(group);
     popup_display->setObjectName(QStringLiteral("popup_display"));
-    popup_display->addItems({QStringLiteral("As the desktop suits"), QStringLiteral("Own pop-up"),
-                             QStringLiteral("Desktop notification"), QStringLiteral("Both")});
-    popup_display->setGeometry(196, 54, kGroupInnerRight - 196, 18);
+    // Short texts, so that the test button fits beside the choice; each item's tip says it whole.
+    const std::array<std::pair<QString, QString>, 4> displays{{
+        {QStringLiteral("Auto"), QStringLiteral("As the desktop suits")},
+        {QStringLiteral("Pop-up"), QStringLiteral("Own pop-up")},
+        {QStringLiteral("Desktop"), QStringLiteral("Desktop notification")},
+        {QStringLiteral("Both"), QStringLiteral("Own pop-up and desktop notification")},
+    }};
+    for (const auto& [shown, meaning] : displays) {
+        popup_display->addItem(shown);
+        popup_display->setItemData(popup_display->count() - 1, meaning, Qt::ToolTipRole);
+    }
+    popup_display->setGeometry(196, 54, 70, 18);
     popup_display->setAccessibleDescription(
         QStringLiteral("How an alert is shown: the program's own pop-up, a desktop "
                        "notification, or both"));
     shownAs->setBuddy(popup_display);
+    popup_test = makeButton(group, "popup_test", QStringLiteral("Test"),
+                            {270, 55, kGroupInnerRight - 270, 17});
+    describe(popup_test, QStringLiteral("Show the next tick's popup as these settings would, "
+                                        "before they are applied"));
     for (std::size_t k = 0; k < kPopupKinds; ++k) {
         const BoxSpec& s = kPopupBoxSpecs[k];
         m_popupBoxes[k] = makeCheckBox(group, s.name, fromLatin(s.caption), QString(), {s.x, s.y});
@@ -204,6 +218,11 @@ void TForm2::connectHandlers() {
     connect(popup_lvl, &QSlider::valueChanged, this, &TForm2::popup_lvlChange);
     connect(popup_delay, &QSlider::valueChanged, this, &TForm2::popup_delayChange);
     connect(popup_alpha_val, &QSlider::valueChanged, this, &TForm2::popup_alpha_valChange);
+    connect(popup_test, &QPushButton::clicked, this, &TForm2::popup_testClick);
+    connect(popup_lvl, &QSlider::valueChanged, this, &TForm2::refreshPopupTest);
+    for (QCheckBox* kind : m_popupBoxes)
+        connect(kind, &QCheckBox::toggled, this, &TForm2::refreshPopupTest);
+    refreshPopupTest();
     connect(color_set_def, &QPushButton::clicked, this, &TForm2::color_set_defClick);
     connect(chk_updates, &QPushButton::clicked, this, &TForm2::chk_updatesClick);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -301,6 +320,24 @@ void TForm2::Button1Click() {
     applyControls(readControls(), m_services.settings);
     m_services.arrangeBar();
     applyAutostart();
+}
+
+void TForm2::popup_testClick() {
+    TClockSettings look = m_services.settings;
+    applyControls(readControls(), look);
+    if (m_services.testAlert)
+        m_services.testAlert(look);
+}
+
+// There is nothing to try while the dialog's values raise no pop-up at all.
+void TForm2::refreshPopupTest() {
+    TClockSettings look;
+    look.popuplevel = popup_lvl->value();
+    look.popups_what = encodePopupsWhat(readControls().popupKinds);
+    bool any = false;
+    for (int kind = 0; kind < kAlertKinds; ++kind)
+        any = any || alertCallWanted(look, kind);
+    popup_test->setEnabled(any && m_services.testAlert);
 }
 
 void TForm2::applyAutostart() {

@@ -49,6 +49,9 @@ struct OptionsServices {
     ShowError showError;
     /// Where the version file and the manual are found; ends in "/".
     std::string homePage{dudi::homePage()};
+    /// Shows the next tick's alert now as the settings given (the dialog's, not yet applied)
+    /// would show it; without it the dialog offers no test.
+    std::function<void(const TClockSettings& look)> testAlert = nullptr;
 };
 
 inline constexpr QPoint kDesignedOptionsPosition{205, 103};
@@ -66,6 +69,7 @@ public:
     void popup_lvlChange();
     void popup_delayChange();
     void popup_alpha_valChange();
+    void popup_testClick();
     void colourPanelClick(ColourPanel panel);
     void color_set_defClick();
     void manuallblClick();
@@ -97,6 +101,7 @@ private:
     void refresh_color_captions();
     void showCheckResult(const FetchResult& result);
     void applyAutostart();
+    void refreshPopupTest();
 
     OptionsServices m_services;
     bool update_link_armed = false;
@@ -113,6 +118,7 @@ private:
     QLabel* p_delay_lbl = nullptr;
     QCheckBox* chk_sound = nullptr;
     QComboBox* popup_display = nullptr;
+    QPushButton* popup_test = nullptr;
     std::array<QCheckBox*, kPopupKinds> m_popupBoxes{};
     QCheckBox* chk_popup_trans = nullptr;
     QSlider* popup_alpha_val = nullptr;

@@ -49,6 +49,11 @@ Toverskill_frm::Toverskill_frm(LocaleFacts locale, QWidget* parent)
                                     QString::fromLatin1(kCombatSkills[i].name));
     }
 
+    // Stands in for the five rows while the XP cannot be read.
+    m_problem = autoSizeLabel(this, "xp_problem", QString(), QPoint(8, 32),
+                              QStringLiteral("Why the XP cannot be read"));
+    m_problem->hide();
+
     connect(xp_in, &QLineEdit::textChanged, this, &Toverskill_frm::xp_inChange);
     FormCreate();
 }
@@ -59,11 +64,17 @@ void Toverskill_frm::FormCreate() {
 }
 
 void Toverskill_frm::xp_inChange() {
-    const auto values = overskillValues(xp_in->text().toStdString(), m_locale);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        m_values[i]->setText(QString::fromStdString(values[i]));
+    const OverskillValues result = overskillValues(xp_in->text().toStdString(), m_locale);
+    const bool readable = result.problem.empty();
+    for (std::size_t i = 0; i < result.values.size(); ++i) {
+        m_values[i]->setText(QString::fromStdString(result.values[i]));
         fitToText(m_values[i]);
+        m_values[i]->setVisible(readable);
+        m_rowCaptions[i]->setVisible(readable);
     }
+    m_problem->setText(QString::fromStdString(result.problem));
+    fitToText(m_problem);
+    m_problem->setVisible(!readable);
 }
 
 bool Toverskill_frm::xp_inKeyDown(const QKeyEvent& event) {

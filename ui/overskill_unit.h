@@ -38,6 +38,7 @@ private:
     QLineEdit* xp_in = nullptr;
     std::array<QLabel*, kCombatSkills.size()> m_rowCaptions{};
     std::array<QLabel*, kCombatSkills.size()> m_values{};
+    QLabel* m_problem = nullptr;
 };
 
 } // namespace dudi

@@ -7,6 +7,7 @@
 #include "core/TimeBase.h"
 #include "platform/SntpClient.h"
 #include "ui/BarFont.h"
+#include "ui/CaptionFit.h"
 
 namespace dudi {
 namespace {
@@ -40,6 +41,7 @@ Tsyncfrm::Tsyncfrm(SntpClient& ntpclient, LocaleFacts locale,
     setObjectName(QStringLiteral("syncfrm"));
     setWindowTitle(QStringLiteral("QTX Sync"));
     setFixedSize(kClientWidth, kClientHeight);
+    widenForCaption(this);
     move(kDesignedPosition);
     // Narrow enough that the longest offset line, a 12-hour one, fits the 105-pixel label.
     setFont(barFont());

@@ -225,6 +225,7 @@ TEST(ShowPopup, FailingShowKeepsTheStateAndIsLogged) {
         void popup_show(int, int, const std::string&, int, int, bool) override {
             throw PlatformError("no window");
         }
+        void popup_preview(const std::string&, int, const AlertLook&) override {}
     } broken;
     TClockSettings settings;
     settings.popuplevel = 4;
@@ -288,13 +289,13 @@ TEST(AlertCall, EachKindShowsItsOwnCaptionAndPicture) {
     }
 }
 
-TEST(AlertText, FollowsTheLongTimeFormat) {
+TEST(AlertText, TimeLeftIsADurationInTheLongTimeFormat) {
     LocaleFacts twelveHour;
     twelveHour.longTimeFormat = "h:mm:ss AP";
     LocaleFacts german;
     german.longTimeFormat = "H:mm:ss";
     EXPECT_EQ(alertText(LocaleFacts{}, 0, 1800), "Building Tick in:\n\r00:30:00");
-    EXPECT_EQ(alertText(twelveHour, 1, 1800), "Planet Tick in:\n\r12:30:00 AM");
+    EXPECT_EQ(alertText(twelveHour, 1, 1800), "Planet Tick in:\n\r0:30:00");
     EXPECT_EQ(alertText(german, 3, 30), "Exotic Matter Tick in:\n\r0:00:30");
 }
 
@@ -350,6 +351,77 @@ TEST(PopupCountdown, RestartBeginsTheScheduleAgain) {
     int stepsRun = 0;
     EXPECT_EQ(runCount(count, stepsRun), (std::vector<int>{1, 5}));
     EXPECT_EQ(stepsRun, 5);
+}
+
+TEST(AlertLook, DelaySoundAndTransparencyOfTheSettings) {
+    TClockSettings s;
+    s.popup_delay = 7;
+    s.play_sound = true;
+    s.Popup_alpha_en = true;
+    s.popup_alpha_val = 0x1C0;
+    EXPECT_EQ(alertLook(s), (AlertLook{7, true, 0xC0}));
+    s.Popup_alpha_en = false;
+    s.play_sound = false;
+    EXPECT_EQ(alertLook(s), (AlertLook{7, false, 255}));
+}
+
+TEST(TestAlert, ShowsTheNearestTickOfAChosenKindInTheLookGiven) {
+    const struct {
+        const char* what;
+        int level;
+        std::int32_t kinds;
+        std::array<int, kAlertKinds> secondsLeft;
+        int shownKind; // -1: nothing shown
+        const char* text;
+    } cases[] = {
+        {"all kinds, planet nearest",
+         4,
+         0xFFFF,
+         {900, 600, 1200, 3000},
+         1,
+         "Planet Tick in:\n\r00:10:00"},
+        {"planet not chosen",
+         4,
+         0xFF0F,
+         {900, 600, 1200, 3000},
+         0,
+         "Building Tick in:\n\r00:15:00"},
+        {"E-matter alone, a day away",
+         1,
+         0xF000,
+         {900, 600, 1200, 90000},
+         3,
+         "Exotic Matter Tick in:\n\r25:00:00"},
+        {"a tie goes to the first kind",
+         2,
+         0x0FF0,
+         {900, 59, 59, 3000},
+         1,
+         "Planet Tick in:\n\r00:00:59"},
+        {"level 0 raises nothing", 0, 0xFFFF, {900, 600, 1200, 3000}, -1, ""},
+        {"no kind chosen", 4, 0x0000, {900, 600, 1200, 3000}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        TClockSettings look;
+        look.popuplevel = c.level;
+        look.popups_what = c.kinds;
+        look.popup_delay = 3;
+        look.play_sound = true;
+        look.Popup_alpha_en = true;
+        look.popup_alpha_val = 100;
+        RecordingPopup popup;
+        EXPECT_EQ(showTestAlert(look, popup, LocaleFacts{}, c.secondsLeft), c.shownKind >= 0)
+            << c.what;
+        EXPECT_TRUE(popup.calls.empty()) << c.what;
+        if (c.shownKind < 0) {
+            EXPECT_TRUE(popup.previews.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(popup.previews.size(), 1u) << c.what;
+        EXPECT_EQ(popup.previews[0].index, c.shownKind) << c.what;
+        EXPECT_EQ(popup.previews[0].text, c.text) << c.what;
+        EXPECT_EQ(popup.previews[0].look, (AlertLook{3, true, 100})) << c.what;
+    }
 }
 
 } // namespace

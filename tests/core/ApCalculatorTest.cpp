@@ -43,9 +43,10 @@ const LineCase kLines[] = {
     // The time rounds up to 12:03:05.2: the end is still the tick, not a few ms before it.
     {"time between tenths", "0", "25", at(12, 3, 5, 160), "2ticks, 00:08:54 (12:12:00)"},
     {"time just past a tenth", "0", "25", at(12, 3, 5, 140), "2ticks, 00:08:54 (12:12:00)"},
-    {"wait over a day loses its days", "0", "10000", at(12, 3, 0), "417ticks, 17:39:00 (05:42:00)"},
+    {"wait over a day keeps its hours", "0", "10000", at(12, 3, 0),
+     "417ticks, 41:39:00 (05:42:00)"},
     {"the widest difference, in 64 bits", "-2147483648", "2147483647", at(12, 3, 0),
-     "178956971ticks, 01:03:00 (13:06:00)"},
+     "178956971ticks, 17895697:03:00 (13:06:00)"},
     {"the widest difference the other way", "2147483647", "-2147483648", at(12, 3, 0),
      "0ticks, 00:00:00 (12:03:00)"},
     {"hexadecimal with $", "0", "$1F", at(12, 3, 0), "2ticks, 00:09:00 (12:12:00)"},
@@ -56,26 +57,54 @@ const LineCase kLines[] = {
 
 TEST(ApCalculator, ResultLines) {
     for (const LineCase& c : kLines) {
-        const std::optional<std::string> line =
-            dudi::apResult(c.current, c.desired, c.now, kTwentyFourHour);
-        ASSERT_TRUE(line.has_value()) << c.what;
-        EXPECT_EQ(*line, c.line) << c.what;
+        EXPECT_EQ(dudi::apResult(c.current, c.desired, c.now, kTwentyFourHour), c.line) << c.what;
     }
 }
 
-TEST(ApCalculator, TextsThatAreNotIntegersGiveNoLine) {
-    const char* bad[] = {"", "a", "12 ", "1a", "5.0", "2147483648", "-2147483649", "$", "0x"};
-    for (const char* text : bad) {
-        EXPECT_FALSE(dudi::apResult(text, "5000", at(12, 3, 0), kTwentyFourHour)) << text;
-        EXPECT_FALSE(dudi::apResult("0", text, at(12, 3, 0), kTwentyFourHour)) << text;
+TEST(ApCalculator, TextsThatAreNotIntegersSayWhy) {
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"", "empty"},
+        {"   ", "empty"},
+        {"a", "not a whole number"},
+        {"12 ", "not a whole number"},
+        {"1a", "not a whole number"},
+        {"5.0", "not a whole number"},
+        {"12.5", "not a whole number"},
+        {"$", "not a whole number"},
+        {"0x", "not a whole number"},
+        {"-", "not a whole number"},
+        {"99999999999x", "not a whole number"},
+        {"2147483648", "too large"},
+        {"-2147483649", "too large"},
+        {"99999999999", "too large"},
+        {"$100000000", "too large"},
+        {"000000000000000000000000000001x", "not a whole number"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_EQ(dudi::apResult(c.text, "5000", at(12, 3, 0), kTwentyFourHour),
+                  std::string("current ap: ") + c.why)
+            << '"' << c.text << '"';
+        EXPECT_EQ(dudi::apResult("0", c.text, at(12, 3, 0), kTwentyFourHour),
+                  std::string("desired AP: ") + c.why)
+            << '"' << c.text << '"';
     }
+    // Both unreadable: the current amount, on the left, is named.
+    EXPECT_EQ(dudi::apResult("x", "99999999999", at(12, 3, 0), kTwentyFourHour),
+              "current ap: not a whole number");
+    // Leading zeros are no reason to call a number too large.
+    EXPECT_EQ(dudi::apResult("0", "000000000000000000000000024", at(12, 3, 0), kTwentyFourHour),
+              "1ticks, 00:03:00 (12:06:00)");
 }
 
-TEST(ApCalculator, TwelveHourLocaleFormatsWaitAndEndAsTimesOfDay) {
+TEST(ApCalculator, TwelveHourLocaleWritesTheWaitAsADurationAndTheEndAsATime) {
     EXPECT_EQ(dudi::apResult("0", "5000", at(12, 3, 0), kTwelveHour),
-              "209ticks, 8:51:00 PM (8:54:00 AM)");
-    EXPECT_EQ(dudi::apResult("0", "0", at(0, 30, 5), kTwelveHour),
-              "0ticks, 12:00:00 AM (12:30:05 AM)");
+              "209ticks, 20:51:00 (8:54:00 AM)");
+    EXPECT_EQ(dudi::apResult("0", "0", at(0, 30, 5), kTwelveHour), "0ticks, 0:00:00 (12:30:05 AM)");
+    EXPECT_EQ(dudi::apResult("0", "24", at(12, 3, 0), kTwelveHour),
+              "1ticks, 0:03:00 (12:06:00 PM)");
 }
 
 TEST(ApCalculator, PlanCountsTicksWithTheirBias) {

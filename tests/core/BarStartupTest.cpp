@@ -527,12 +527,10 @@ TEST(GmtOffsetText, SignFollowsTheBias) {
         const char* format;
         const char* expected;
     } cases[] = {
-        {0, "HH:mm:ss", "GMT-offset: -00:00:00"},
-        {-60, "HH:mm:ss", "GMT-offset: 01:00:00"},
-        {300, "HH:mm:ss", "GMT-offset: -05:00:00"},
-        {-330, "HH:mm:ss", "GMT-offset: 05:30:00"},
-        {-840, "h:mm:ss AP", "GMT-offset: 2:00:00 PM"},
-        {0, "h:mm:ss AP", "GMT-offset: -12:00:00 AM"},
+        {0, "HH:mm:ss", "GMT-offset: -00:00:00"},     {-60, "HH:mm:ss", "GMT-offset: 01:00:00"},
+        {300, "HH:mm:ss", "GMT-offset: -05:00:00"},   {-330, "HH:mm:ss", "GMT-offset: 05:30:00"},
+        {-840, "h:mm:ss AP", "GMT-offset: 14:00:00"}, {0, "h:mm:ss AP", "GMT-offset: -0:00:00"},
+        {-1440, "HH:mm:ss", "GMT-offset: 24:00:00"},
     };
     for (const auto& c : cases) {
         LocaleFacts locale;

@@ -14,7 +14,9 @@ const dudi::LocaleFacts kComma{"HH:mm:ss", "dd.MM.yyyy", ",", "", ""};
 std::vector<std::string> cells(const char* size, const char* skill, int device,
                                const dudi::LocaleFacts& locale = kPoint) {
     std::vector<std::string> out;
-    for (const dudi::CloakRow& row : dudi::cloakTable(size, skill, device, locale))
+    const dudi::CloakTable table = dudi::cloakTable(size, skill, device, locale);
+    EXPECT_EQ(table.problem, "") << size << " " << skill;
+    for (const dudi::CloakRow& row : table.rows)
         out.push_back(row.single + " / " + row.triple);
     return out;
 }
@@ -77,18 +79,51 @@ TEST(CloakCalculator, HalvesOfTheShownValueRoundAwayFromZero) {
     EXPECT_EQ(dudi::percentText(99.999L, "."), "100.00%");
 }
 
-TEST(CloakCalculator, SkillThatIsZeroOrNotANumberCountsAsOne) {
+TEST(CloakCalculator, SkillThatIsZeroOrEmptyCountsAsOne) {
     // Size 5 with skill 1: Energy sees 50, every other terrain is capped at 100.
     std::vector<std::string> skillOne = allRows("0.00% / 0.00%");
     skillOne[0] = "50.00% / 87.50%";
     ASSERT_EQ(cells("5", "1", 0), skillOne);
-    for (const char* skill : {"0", "-0", "0.0", "0e5", "", "abc", "1a", "1 0"})
+    // 1e-400 is closer to zero than any double: it reads as zero.
+    for (const char* skill : {"0", "-0", "0.0", "0e5", "", "  ", "1e-400", "-1e-400"})
         EXPECT_EQ(cells("5", skill, 0), skillOne) << '"' << skill << '"';
 }
 
-TEST(CloakCalculator, SizeThatIsNotANumberCountsAsZero) {
-    for (const char* size : {"", "abc", "3x", ".", "1e", "1e400", "0x10"})
+TEST(CloakCalculator, EmptySizeCountsAsZero) {
+    for (const char* size : {"", "   ", "0", "1e-999"})
         EXPECT_EQ(cells(size, "10", 0), allRows("100.00% / 100.00%")) << '"' << size << '"';
+}
+
+TEST(CloakCalculator, EditsThatCannotBeReadSayWhyInsteadOfATable) {
+    const struct {
+        const char* size;
+        const char* skill;
+        const dudi::LocaleFacts& locale;
+        const char* problem;
+    } cases[] = {
+        {"abc", "10", kPoint, "Size: not a number"},
+        {"3x", "10", kPoint, "Size: not a number"},
+        {".", "10", kPoint, "Size: not a number"},
+        {"1e", "10", kPoint, "Size: not a number"},
+        {"0x10", "10", kPoint, "Size: not a number"},
+        {"3.5", "10", kComma, "Size: not a number"}, // a point where the locale writes a comma
+        {"1e400", "10", kPoint, "Size: too large"},
+        {"-1e400", "10", kPoint, "Size: too large"},
+        {"1000e306", "10", kPoint, "Size: too large"},
+        {"33", "abc", kPoint, "Skill: not a number"},
+        {"33", "1a", kPoint, "Skill: not a number"},
+        {"33", "1 0", kPoint, "Skill: not a number"},
+        {"33", "1e99999999999999999999", kPoint, "Skill: too large"},
+        {"abc", "1e400", kPoint, "Size: not a number"},
+    };
+    for (const auto& c : cases) {
+        const dudi::CloakTable table = dudi::cloakTable(c.size, c.skill, 0, c.locale);
+        EXPECT_EQ(table.problem, c.problem) << c.size << " " << c.skill;
+        for (const dudi::CloakRow& row : table.rows)
+            EXPECT_EQ(row.single + row.triple, "") << c.size << " " << c.skill;
+    }
+    // Large, but a double: the detection is capped as for any large size.
+    EXPECT_EQ(cells("0.000001e309", "10", 0), allRows("0.00% / 0.00%"));
 }
 
 TEST(CloakCalculator, NegativeDetectionIsNone) {
@@ -137,7 +172,7 @@ TEST(CloakCalculator, CommaLocaleReadsAndWritesWithAComma) {
     EXPECT_EQ(cells("33,125", "10", 0, kComma)[0], "66,88% / 96,37%");
     EXPECT_EQ(cells("3,3e1", "1e1", 1, kComma)[1], "64,00% / 95,33%");
     // A point is no separator there: the size is not a number.
-    EXPECT_EQ(cells("33.125", "10", 0, kComma), allRows("100,00% / 100,00%"));
+    EXPECT_EQ(dudi::cloakTable("33.125", "10", 0, kComma).problem, "Size: not a number");
     EXPECT_EQ(cells("33.125", "10", 0, kPoint)[0], "66.88% / 96.37%");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include <optional>
 
 #include "core/DecimalText.h"
@@ -39,6 +41,30 @@ TEST(DecimalText, RefusesWhatIsNoNumber) {
     };
     for (const Case& c : cases)
         EXPECT_FALSE(dudi::parseDecimal(c.text, c.separator).has_value()) << '"' << c.text << '"';
+}
+
+TEST(DecimalText, TellsTooLargeFromTooSmallAndFromNoNumber) {
+    using dudi::InputFault;
+    const struct {
+        const char* text;
+        std::variant<double, InputFault> reading;
+    } cases[] = {
+        {"", InputFault::Empty},
+        {"  ", InputFault::Empty},
+        {"x", InputFault::NotANumber},
+        {"1e", InputFault::NotANumber},
+        {"1e400", InputFault::TooLarge},
+        {"-1e400", InputFault::TooLarge},
+        {"0.0000001e316", InputFault::TooLarge},
+        {"1e99999999999999999999999", InputFault::TooLarge},
+        {"100000e-310", 1e-305},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"1000e-330", 0.0},
+        {"1e-99999999999999999999999", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dudi::readDecimal(c.text, "."), c.reading) << '"' << c.text << '"';
 }
 
 TEST(DecimalText, FixedDecimalsRoundHalvesAwayFromZero) {

@@ -50,6 +50,106 @@ TEST(LocaleFacts, ZoneAndDayPeriodLeaveNoDebris) {
     EXPECT_EQ(formatTimeOfDay(spain, 14 * 3600 + 3 * 60 + 7), "14:03:07");
 }
 
+// Long time formats as Qt has them for en_US, de_DE, ja_JP, the C locale and ko_KR.
+constexpr const char* kUs = "h:mm:ss AP t";
+constexpr const char* kGerman = "HH:mm:ss t";
+constexpr const char* kJapanese = "H\xE6\x99\x82mm\xE5\x88\x86ss\xE7\xA7\x92 t";
+constexpr const char* kC = "HH:mm:ss t";
+constexpr const char* kKorean = "AP h\xEC\x8B\x9C m\xEB\xB6\x84 s\xEC\xB4\x88 t";
+
+struct DurationCase {
+    const char* format;
+    long long seconds;
+    const char* text;
+};
+
+constexpr DurationCase kDurations[] = {
+    {kUs, 0, "0:00:00"},
+    {kUs, 59, "0:00:59"},
+    {kUs, 600, "0:10:00"},
+    {kUs, 86399, "23:59:59"},
+    {kUs, 86400, "24:00:00"},
+    {kUs, 30 * 3600, "30:00:00"},
+    {kUs, -75, "-0:01:15"},
+    {kUs, -30 * 3600, "-30:00:00"},
+    {kGerman, 0, "00:00:00"},
+    {kGerman, 59, "00:00:59"},
+    {kGerman, 600, "00:10:00"},
+    {kGerman, 86399, "23:59:59"},
+    {kGerman, 86400, "24:00:00"},
+    {kGerman, 30 * 3600, "30:00:00"},
+    {kGerman, -75, "-00:01:15"},
+    {kGerman, -30 * 3600, "-30:00:00"},
+    {kJapanese, 0,
+     "0\xE6\x99\x82"
+     "00\xE5\x88\x86"
+     "00"},
+    {kJapanese, 59,
+     "0\xE6\x99\x82"
+     "00\xE5\x88\x86"
+     "59"},
+    {kJapanese, 600,
+     "0\xE6\x99\x82"
+     "10\xE5\x88\x86"
+     "00"},
+    {kJapanese, 86399,
+     "23\xE6\x99\x82"
+     "59\xE5\x88\x86"
+     "59"},
+    {kJapanese, 86400,
+     "24\xE6\x99\x82"
+     "00\xE5\x88\x86"
+     "00"},
+    {kJapanese, 30 * 3600,
+     "30\xE6\x99\x82"
+     "00\xE5\x88\x86"
+     "00"},
+    {kJapanese, -75,
+     "-0\xE6\x99\x82"
+     "01\xE5\x88\x86"
+     "15"},
+    {kJapanese, -30 * 3600,
+     "-30\xE6\x99\x82"
+     "00\xE5\x88\x86"
+     "00"},
+    {kC, 0, "00:00:00"},
+    {kC, 59, "00:00:59"},
+    {kC, 600, "00:10:00"},
+    {kC, 86399, "23:59:59"},
+    {kC, 86400, "24:00:00"},
+    {kC, 30 * 3600, "30:00:00"},
+    {kC, -75, "-00:01:15"},
+    {kC, -30 * 3600, "-30:00:00"},
+    // The marker before the clock goes with its blank.
+    {kKorean, 600, "0\xEC\x8B\x9C 10\xEB\xB6\x84 0"},
+    {kKorean, 30 * 3600 + 61, "30\xEC\x8B\x9C 1\xEB\xB6\x84 1"},
+    // Words around the fields stay, quoted as the format quotes them.
+    {"HH 'h' mm 'min' ss 's'", 30 * 3600 + 5 * 60, "30 h 05 min 00"},
+    {"'kl'. HH:mm:ss t", 610, "00:10:10"},
+    // A format without seconds shows none.
+    {"h:mm AP", 30 * 3600 + 59, "30:00"},
+    {"", 3661, "01:01:01"},
+    {kGerman, -9223372036854775807LL - 1, "-2562047788015215:30:08"},
+};
+
+TEST(LocaleFacts, DurationsKeepHoursPastADayAndNoMarker) {
+    for (const DurationCase& c : kDurations) {
+        LocaleFacts locale;
+        locale.longTimeFormat = clockPattern(c.format);
+        locale.amDesignator = "AM";
+        EXPECT_EQ(formatDuration(locale, c.seconds), c.text) << c.format << " " << c.seconds;
+    }
+}
+
+TEST(LocaleFacts, DurationsBelowADayMatchTheTimeOfDayWithLeadingZeros) {
+    for (const char* format : {kGerman, "HH.mm.ss", "HH 'h' mm 'min' ss"}) {
+        LocaleFacts locale;
+        locale.longTimeFormat = clockPattern(format);
+        for (long long s = 0; s < 86400; ++s)
+            ASSERT_EQ(formatDuration(locale, s), formatTimeOfDay(locale, s)) << format << " " << s;
+    }
+}
+
 TEST(LocaleFacts, DatesWithNamesOfMonthsAndDays) {
     LocaleFacts c;
     c.shortDateFormat = "d MMM yyyy";

@@ -44,16 +44,36 @@ TEST(OverskillCalculator, ExampleRows) {
         {"-114504", {"17.0000", "27.0000", "17.0000", "5.0000", "0.0000"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dudi::overskillValues(c.xp, kPoint), c.values) << c.xp;
+        EXPECT_EQ(dudi::overskillValues(c.xp, kPoint).values, c.values) << c.xp;
 }
 
-TEST(OverskillCalculator, TextThatIsNotAnIntegerCountsAsZero) {
-    for (const char* xp : {"", "12a", "a", "50 ", "1.5", "-", "2147483648", "xp_in"})
-        EXPECT_EQ(dudi::overskillValues(xp, kPoint), kBase) << '"' << xp << '"';
+TEST(OverskillCalculator, EmptyTextCountsAsZero) {
+    for (const char* xp : {"", "   "}) {
+        EXPECT_EQ(dudi::overskillValues(xp, kPoint).values, kBase) << '"' << xp << '"';
+        EXPECT_EQ(dudi::overskillValues(xp, kPoint).problem, "") << '"' << xp << '"';
+    }
+}
+
+TEST(OverskillCalculator, TextThatIsNotAnIntegerSaysWhyInsteadOfValues) {
+    const struct {
+        const char* xp;
+        const char* problem;
+    } cases[] = {
+        {"12a", "XP: not a whole number"}, {"a", "XP: not a whole number"},
+        {"50 ", "XP: not a whole number"}, {"1.5", "XP: not a whole number"},
+        {"-", "XP: not a whole number"},   {"xp_in", "XP: not a whole number"},
+        {"2147483648", "XP: too large"},   {"-2147483649", "XP: too large"},
+        {"99999999999", "XP: too large"},
+    };
+    for (const auto& c : cases) {
+        const dudi::OverskillValues result = dudi::overskillValues(c.xp, kPoint);
+        EXPECT_EQ(result.problem, c.problem) << '"' << c.xp << '"';
+        EXPECT_EQ(result.values, Values{}) << '"' << c.xp << '"';
+    }
 }
 
 TEST(OverskillCalculator, WritesTheLocaleSeparator) {
-    EXPECT_EQ(dudi::overskillValues("50", kComma),
+    EXPECT_EQ(dudi::overskillValues("50", kComma).values,
               (Values{"32,0066", "42,0066", "32,0066", "20,0066", "15,0066"}));
 }
 

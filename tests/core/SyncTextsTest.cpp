@@ -4,7 +4,7 @@
 
 using namespace dudi;
 
-TEST(OffsetText, ShowsTheOffsetAsATimeOfDayWithMilliseconds) {
+TEST(OffsetText, ShowsTheOffsetAsADurationWithMilliseconds) {
     const LocaleFacts h24{};
     LocaleFacts h12;
     h12.longTimeFormat = "h:mm:ss AP";
@@ -18,11 +18,11 @@ TEST(OffsetText, ShowsTheOffsetAsATimeOfDayWithMilliseconds) {
         {h24, -45'000, "Off: - 00:00:00.045"},
         {h24, 0, "Off: 00:00:00.000"},
         {h24, 3'723'009'000, "Off: 01:02:03.009"},
-        {h24, 86'400'000'000 + 1'500'000, "Off: 00:00:01.500"},      // a day lost
-        {h24, -(3 * 86'400'000'000 + 7'000), "Off: - 00:00:00.007"}, // three days lost
-        {h24, 86'399'999'600, "Off: 00:00:00.000"},                  // rounds up to a day
-        {h12, -75'004'000, "Off: - 12:01:15 AM.004"},
-        {h12, 13 * 3'600'000'000LL + 99'000, "Off: 1:00:00 PM.099"},
+        {h24, 86'400'000'000 + 1'500'000, "Off: 24:00:01.500"},      // a day kept
+        {h24, -(3 * 86'400'000'000 + 7'000), "Off: - 72:00:00.007"}, // three days kept
+        {h24, 86'399'999'600, "Off: 24:00:00.000"},                  // rounds up to a day
+        {h12, -75'004'000, "Off: - 0:01:15.004"},
+        {h12, 13 * 3'600'000'000LL + 99'000, "Off: 13:00:00.099"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(offsetText(c.locale, c.offsetUs), c.text) << c.offsetUs;

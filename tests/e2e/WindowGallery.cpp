@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -42,6 +43,8 @@
 #include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeTimeSync.h"
 #include "tests/support/FakeTray.h"
+#include "ui/CaptionFit.h"
+#include "ui/Notices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3_popup.h"
 #include "ui/Unit4_About.h"
@@ -125,10 +128,32 @@ const std::map<std::string, Shower>& windows() {
         {"options",
          [](Gallery& g) {
              TForm1& bar = g.theBar();
-             return g.showTool(std::make_unique<TForm2>(OptionsServices{
-                 bar.settings(), bar.debugLog(), [&bar] { bar.arrange_bar(); }, g.pages, g.versions,
-                 g.autostart, [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
-                 [](const std::string&) {}}));
+             // Pop-ups on, so that every control, "Test" too, is enabled and drawn in ink.
+             bar.settings().popuplevel = 4;
+             OptionsServices services{
+                 bar.settings(),
+                 bar.debugLog(),
+                 [&bar] { bar.arrange_bar(); },
+                 g.pages,
+                 g.versions,
+                 g.autostart,
+                 [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+                 [](const std::string&) {}};
+             services.testAlert = [](const TClockSettings&) {};
+             return g.showTool(std::make_unique<TForm2>(std::move(services)));
+         }},
+        {"error",
+         [](Gallery& g) {
+             return g.showTool(makeErrorBox(nullptr, QStringLiteral("Dudiraridav"),
+                                            QStringLiteral("An Error occured")));
+         }},
+        {"notice",
+         [](Gallery&) -> QWidget* {
+             showNotice("Not saved.");
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QStringLiteral("notice"))
+                     return w;
+             return nullptr;
          }},
         {"fund",
          [](Gallery& g) {

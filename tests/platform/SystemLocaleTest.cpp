@@ -73,6 +73,21 @@ TEST(SystemLocale, LongTimeIsTheClockAloneInEveryLocale) {
     }
 }
 
+TEST(SystemLocale, DurationsAreHoursMinutesSecondsWithoutMarkerInEveryLocale) {
+    for (const QLocale& locale : everyLocale()) {
+        const LocaleFacts facts = localeFactsOf(locale);
+        const std::string text = formatDuration(facts, 30 * 3600 + 3 * 60 + 7);
+        SCOPED_TRACE(locale.name().toStdString() + " [" + facts.longTimeFormat + "] -> [" + text +
+                     "]");
+        EXPECT_TRUE(text.starts_with("30"));
+        EXPECT_TRUE(isDigit(text.back()));
+        for (const std::string& marker : {facts.amDesignator, facts.pmDesignator})
+            if (!marker.empty())
+                EXPECT_EQ(text.find(marker), std::string::npos);
+        EXPECT_EQ(formatDuration(facts, -(30 * 3600 + 3 * 60 + 7)), "-" + text);
+    }
+}
+
 TEST(SystemLocale, ShortDateAsTheLocaleWritesIt) {
     const QDate date(2026, 12, 3);
     int compared = 0;

@@ -20,7 +20,16 @@ public:
                     bool withSound) override {
         calls.push_back({left, top, text, index, steps, withSound});
     }
+    struct Preview {
+        std::string text;
+        int index;
+        AlertLook look;
+    };
+    void popup_preview(const std::string& text, int index, const AlertLook& look) override {
+        previews.push_back({text, index, look});
+    }
     std::vector<Call> calls;
+    std::vector<Preview> previews;
 };
 
 } // namespace dudi::fakes

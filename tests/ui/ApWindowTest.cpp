@@ -76,7 +76,7 @@ private slots:
         wide.findChild<QLineEdit*>(QStringLiteral("curap"))->setText(QStringLiteral("-2147483648"));
         wide.findChild<QLineEdit*>(QStringLiteral("maxap"))->setText(QStringLiteral("2147483647"));
         QCOMPARE(wide.findChild<QLabel*>(QStringLiteral("stat"))->text(),
-                 QStringLiteral("178956971ticks, 01:03:00 AM (01:06:00 PM)"));
+                 QStringLiteral("178956971ticks, 17895697:03:00 (01:06:00 PM)"));
         problems = checks::clippedLabels(wide);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
@@ -100,7 +100,7 @@ private slots:
         QTest::keyClick(maxap(), Qt::Key_End);
         QCOMPARE(stat(), QStringLiteral("stat"));
         QTest::keyClicks(maxap(), QStringLiteral("0"));
-        QCOMPARE(stat(), QStringLiteral("2084ticks, 16:21:00 (04:24:00)"));
+        QCOMPARE(stat(), QStringLiteral("2084ticks, 208:21:00 (04:24:00)"));
     }
 
     void typingRecomputes_data() {
@@ -128,10 +128,10 @@ private slots:
                                        << "1ticks, 00:06:00 (12:12:00)";
         QTest::addRow("over a day") << localAt(12, 3, 0) << "0"
                                     << "10000"
-                                    << "417ticks, 17:39:00 (05:42:00)";
+                                    << "417ticks, 41:39:00 (05:42:00)";
         QTest::addRow("32-bit extremes") << localAt(12, 3, 0) << "-2147483648"
                                          << "2147483647"
-                                         << "178956971ticks, 01:03:00 (13:06:00)";
+                                         << "178956971ticks, 17895697:03:00 (13:06:00)";
         QTest::addRow("hexadecimal") << localAt(12, 3, 0) << "$1F"
                                      << "0x3E"
                                      << "2ticks, 00:09:00 (12:12:00)";
@@ -151,43 +151,55 @@ private slots:
         QCOMPARE(stat(), line);
     }
 
-    void textThatIsNoIntegerKeepsTheLastLine_data() {
+    void textThatIsNoIntegerSaysWhy_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
         QTest::addRow("letter in current") << "curap"
-                                           << "1a";
+                                           << "1a"
+                                           << "current ap: not a whole number";
         QTest::addRow("letter in desired") << "maxap"
-                                           << "x";
+                                           << "x"
+                                           << "desired AP: not a whole number";
+        QTest::addRow("decimal") << "maxap"
+                                 << "12.5"
+                                 << "desired AP: not a whole number";
         QTest::addRow("empty current") << "curap"
-                                       << "";
+                                       << ""
+                                       << "current ap: empty";
         QTest::addRow("empty desired") << "maxap"
-                                       << "";
+                                       << ""
+                                       << "desired AP: empty";
         QTest::addRow("trailing blank") << "maxap"
-                                        << "12 ";
+                                        << "12 "
+                                        << "desired AP: not a whole number";
         QTest::addRow("beyond 32 bits") << "maxap"
-                                        << "2147483648";
+                                        << "2147483648"
+                                        << "desired AP: too large";
+        QTest::addRow("eleven digits") << "maxap"
+                                       << "99999999999"
+                                       << "desired AP: too large";
     }
-    // Each text arrives in one change, as a paste would bring it.
-    void textThatIsNoIntegerKeepsTheLastLine() {
+    // Each text arrives in one change, as a paste would bring it; no earlier answer stays.
+    void textThatIsNoIntegerSaysWhy() {
         QFETCH(QString, edit);
         QFETCH(QString, text);
+        QFETCH(QString, line);
         retype(maxap(), QStringLiteral("5000"));
-        const QString before = stat();
-        QCOMPARE(before, QStringLiteral("209ticks, 20:51:00 (08:54:00)"));
-        m_clock.advanceSeconds(600);
+        QCOMPARE(stat(), QStringLiteral("209ticks, 20:51:00 (08:54:00)"));
         child<QLineEdit>(edit.toLatin1().constData())->setText(text);
-        QCOMPARE(stat(), before);
+        QCOMPARE(stat(), line);
+        const QStringList problems = checks::clippedLabels(*m_form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
-    void typingALetterOrClearingKeepsTheLastLine() {
+    void typingALetterSaysWhyAndMendingItAnswersAgain() {
         retype(maxap(), QStringLiteral("5000"));
-        m_clock.advanceSeconds(600);
         QTest::keyClick(maxap(), Qt::Key_End);
         QTest::keyClick(maxap(), Qt::Key_A);
         QCOMPARE(maxap()->text(), QStringLiteral("5000a"));
-        QCOMPARE(stat(), QStringLiteral("209ticks, 20:51:00 (08:54:00)"));
-        retype(curap(), QString());
-        QCOMPARE(curap()->text(), QString());
+        QCOMPARE(stat(), QStringLiteral("desired AP: not a whole number"));
+        QTest::keyClick(maxap(), Qt::Key_Backspace);
         QCOMPARE(stat(), QStringLiteral("209ticks, 20:51:00 (08:54:00)"));
     }
 
@@ -206,7 +218,7 @@ private slots:
         auto* desired = form.findChild<QLineEdit*>(QStringLiteral("maxap"));
         retype(desired, QStringLiteral("5000"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("stat"))->text(),
-                 QStringLiteral("209ticks, 8:51:00 PM (8:54:00 AM)"));
+                 QStringLiteral("209ticks, 20:51:00 (8:54:00 AM)"));
     }
 
     void closingHidesAndKeepsTheContents() {

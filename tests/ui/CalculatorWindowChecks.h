@@ -7,9 +7,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "ui/CaptionFit.h"
+
 namespace dudi::checks {
 
-/// What is wrong with the window's kind, name, caption, size or place; empty when nothing.
+/// What is wrong with the window's kind, name, caption, size or place; empty when nothing. The
+/// window is as high as designed and as wide, or wider where its caption needs it.
 inline QStringList toolWindowProblems(const QWidget& w, const QString& name, const QString& caption,
                                       QSize client, QPoint position) {
     QStringList problems;
@@ -19,8 +24,11 @@ inline QStringList toolWindowProblems(const QWidget& w, const QString& name, con
         problems << QStringLiteral("named ") + w.objectName();
     if (w.windowTitle() != caption)
         problems << QStringLiteral("caption ") + w.windowTitle();
-    if (w.size() != client || w.minimumSize() != client || w.maximumSize() != client)
-        problems << QStringLiteral("client area is not fixed at the designed size");
+    const QSize size(std::max(client.width(), captionFitWidth(caption)), client.height());
+    if (w.size() != size || w.minimumSize() != size || w.maximumSize() != size)
+        problems << QStringLiteral("client area is not fixed at %1x%2")
+                        .arg(size.width())
+                        .arg(size.height());
     if (w.pos() != position)
         problems << QStringLiteral("placed at %1,%2").arg(w.pos().x()).arg(w.pos().y());
     return problems;
@@ -34,7 +42,8 @@ inline QStringList clippedLabels(const QWidget& window) {
     const QList<QWidget*> stack = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i < stack.size(); ++i) {
         const auto* label = qobject_cast<const QLabel*>(stack[i]);
-        if (!label)
+        // A label hidden while another stands in its place shows nothing to clip.
+        if (!label || !label->isVisibleTo(&window))
             continue;
         const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
         const QRect area = label->geometry();

@@ -186,17 +186,9 @@ private slots:
             << "" << 0 << "No Cloaking Device"
             << QStringList{"50.00% / 87.50%", "0.00% / 0.00%", "0.00% / 0.00%",
                            "0.00% / 0.00%",   "0.00% / 0.00%", "0.00% / 0.00%"};
-        QTest::addRow("letters for skill count as 1")
-            << "5"
-            << "abc" << 0 << "No Cloaking Device"
-            << QStringList{"50.00% / 87.50%", "0.00% / 0.00%", "0.00% / 0.00%",
-                           "0.00% / 0.00%",   "0.00% / 0.00%", "0.00% / 0.00%"};
         QTest::addRow("empty size") << ""
                                     << "10" << 1 << "Standard Cloaking Device"
                                     << sixTimes(QStringLiteral("100.00% / 100.00%"));
-        QTest::addRow("letters for size") << "big"
-                                          << "10" << 2 << "Advanced Cloaking Device"
-                                          << sixTimes(QStringLiteral("100.00% / 100.00%"));
         QTest::addRow("negative size")
             << "-33"
             << "10" << 0 << "No Cloaking Device" << sixTimes(QStringLiteral("100.00% / 100.00%"));
@@ -225,6 +217,45 @@ private slots:
         device()->setValue(position);
         QCOMPARE(deviceText(), deviceName);
         QCOMPARE(rowsOf(*m_form), rows);
+    }
+
+    void editThatCannotBeReadSaysWhyAcrossTheFirstRow_data() {
+        QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<QString>("skillText");
+        QTest::addColumn<QString>("problem");
+        QTest::addRow("letters for size") << "big"
+                                          << "10"
+                                          << "Size: not a number";
+        QTest::addRow("letters for skill") << "5"
+                                           << "abc"
+                                           << "Skill: not a number";
+        QTest::addRow("size beyond a double") << "1e400"
+                                              << "10"
+                                              << "Size: too large";
+        QTest::addRow("skill beyond a double") << "5"
+                                               << "-1e999"
+                                               << "Skill: too large";
+    }
+    void editThatCannotBeReadSaysWhyAcrossTheFirstRow() {
+        QFETCH(QString, sizeText);
+        QFETCH(QString, skillText);
+        QFETCH(QString, problem);
+        m_form->show();
+        retype(size(), sizeText);
+        retype(skill(), skillText);
+        QStringList expected = sixTimes(QStringLiteral(" / "));
+        expected[0] = problem + expected[0];
+        QCOMPARE(rowsOf(*m_form), expected);
+        QCOMPARE(grid()->columnSpan(0, 0), 2);
+        // The whole text fits the two cells it spans.
+        const QFontMetrics metrics(grid()->font());
+        QVERIFY(metrics.horizontalAdvance(problem) <
+                grid()->visualRect(grid()->model()->index(0, 0)).width());
+        // Mending the edit brings the table back, cell by cell.
+        retype(size(), QStringLiteral("33"));
+        retype(skill(), QStringLiteral("10"));
+        QCOMPARE(rowsOf(*m_form), kAfterCreation);
+        QCOMPARE(grid()->columnSpan(0, 0), 1);
     }
 
     void movingTheTrackBarByKeyRewritesDeviceAndTable() {
@@ -257,7 +288,7 @@ private slots:
         retype(sizeBox, QStringLiteral("33,125"));
         QCOMPARE(rowsOf(form)[0], QStringLiteral("66,88% / 96,37%"));
         retype(sizeBox, QStringLiteral("33.125"));
-        QCOMPARE(rowsOf(form), sixTimes(QStringLiteral("100,00% / 100,00%")));
+        QCOMPARE(rowsOf(form)[0], QStringLiteral("Size: not a number / "));
     }
 
     void closingHidesAndKeepsTheContents() {

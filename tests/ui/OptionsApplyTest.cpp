@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <memory>
@@ -13,11 +14,13 @@
 #include "core/BarLayout.h"
 #include "core/TrayContent.h"
 #include "platform/VersionFetch.h"
+#include "ports/AlertSound.h"
 #include "tests/support/BarRig.h"
 #include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
 #include "ui/Unit1.h"
+#include "ui/Unit3_popup.h"
 #include "ui/optunit.h"
 
 using namespace dudi;
@@ -77,6 +80,81 @@ private slots:
         m_trayOwner.reset();
     }
 
+    // Test shows the pop-up the dialog's values would give, and changes no setting.
+    void testShowsTheNextTickWithTheValuesNotYetApplied() {
+        struct SilentSound final : AlertSound {
+            void play() override {}
+        } sound;
+        TForm3 popup(&sound, m_bar->debugLog(), m_bar->settings());
+        m_bar->setPopup(&popup);
+        TForm1* bar = m_bar.get();
+        m_dialog = std::make_unique<TForm2>(OptionsServices{
+            .settings = bar->settings(),
+            .log = bar->debugLog(),
+            .arrangeBar = [bar] { bar->arrange_bar(); },
+            .pages = m_pages,
+            .versions = m_versions,
+            .autostart = m_autostart,
+            .chooseColour = [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+            .showError = [this](const std::string& text) { m_errors.push_back(text); },
+            .testAlert = [bar](const TClockSettings& look) { bar->testAlert(look); }});
+        m_dialog->show();
+        const TClockSettings before = m_bar->settings();
+        const RegistryModel storedBefore = m_registry;
+        QCOMPARE(before.popuplevel, 0);
+
+        auto* test = option<QPushButton>("popup_test");
+        QVERIFY(!test->isEnabled()); // level 0: no pop-up to try
+        option<QSlider>("popup_lvl")->setValue(2);
+        QVERIFY(test->isEnabled());
+        for (const char* kind : {"pp_P", "pp_S", "pp_E"})
+            option<QCheckBox>(kind)->setChecked(false);
+        QVERIFY(option<QCheckBox>("pp_B")->isChecked());
+        option<QSlider>("popup_delay")->setValue(9);
+        option<QCheckBox>("chk_popup_trans")->setChecked(true);
+        option<QSlider>("popup_alpha_val")->setValue(128);
+        option<QCheckBox>("chk_sound")->setChecked(true);
+        QTest::mouseClick(test, Qt::LeftButton);
+
+        QVERIFY(popup.isVisible());
+        const auto shown = [&popup] {
+            return popup.findChild<QLabel*>(QStringLiteral("popup_msg"))->text();
+        };
+        m_bar->Timer1Timer();
+        QCOMPARE(barText("nextbuildingtick"), QStringLiteral("01:25:00"));
+        QCOMPARE(shown(), QStringLiteral("Building Tick in:\n01:25:00"));
+        QCOMPARE(qRound(popup.windowOpacity() * 255), 128);
+        QCOMPARE(popup.countdown().stepsTotal(), 9);
+        QVERIFY(popup.countdown().withSound());
+        // Nothing applied, nothing stored.
+        QCOMPARE(m_bar->settings().popuplevel, before.popuplevel);
+        QCOMPARE(m_bar->settings().popups_what, before.popups_what);
+        QCOMPARE(m_bar->settings().popup_delay, before.popup_delay);
+        QCOMPARE(m_bar->settings().Popup_alpha_en, before.Popup_alpha_en);
+        QCOMPARE(m_bar->settings().popup_alpha_val, before.popup_alpha_val);
+        QCOMPARE(m_bar->settings().play_sound, before.play_sound);
+        QVERIFY(m_registry == storedBefore);
+
+        // The kind chosen now, with the look changed again.
+        option<QCheckBox>("pp_B")->setChecked(false);
+        option<QCheckBox>("pp_P")->setChecked(true);
+        option<QCheckBox>("chk_sound")->setChecked(false);
+        option<QCheckBox>("chk_popup_trans")->setChecked(false);
+        QTest::mouseClick(test, Qt::LeftButton);
+        QCOMPARE(shown(), QStringLiteral("Planet Tick in:\n") + barText("nextplanettick"));
+        QCOMPARE(qRound(popup.windowOpacity() * 255), 255);
+        QVERIFY(!popup.countdown().withSound());
+
+        // No kind chosen: nothing to try.
+        option<QCheckBox>("pp_P")->setChecked(false);
+        QVERIFY(!test->isEnabled());
+
+        apply();
+        QCOMPARE(m_bar->settings().popuplevel, 2);
+        QCOMPARE(m_bar->settings().popup_delay, 9);
+        m_bar->setPopup(nullptr);
+    }
+
     void hidingAPanelNarrowsTheBar() {
         QCOMPARE(m_bar->width(), 390);
         option<QCheckBox>("shw_gmt")->setChecked(false);
@@ -126,6 +204,7 @@ private slots:
         QFETCH(bool, negative);
         QFETCH(QString, building);
         QFETCH(QString, ap);
+        m_bar->Timer1Timer();
         m_bar->Timer1Timer();
         QCOMPARE(barText("nextbuildingtick"), QStringLiteral("01:25:00"));
         option<QLineEdit>("dst_off")->setText(offset);

@@ -337,7 +337,8 @@ private slots:
         openDialog();
         auto* choice = child<QComboBox>("popup_display");
         QCOMPARE(choice->currentIndex(), shown);
-        QCOMPARE(choice->itemText(2), QStringLiteral("Desktop notification"));
+        QCOMPARE(choice->itemData(2, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Desktop notification"));
         // The longest entry fits beside the drop-down arrow.
         QVERIFY(choice->fontMetrics().horizontalAdvance(choice->itemText(2)) <=
                 choice->width() - 18);
@@ -375,7 +376,7 @@ private slots:
             QVERIFY2(inside.contains(w->geometry()),
                      qPrintable(w->objectName() + QStringLiteral(" leaves its parent")));
         }
-        QCOMPARE(captioned.size(), 42);
+        QCOMPARE(captioned.size(), 43);
         for (QWidget* a : captioned)
             for (QWidget* b : captioned) {
                 const bool panels = a->objectName().startsWith(QStringLiteral("color_")) &&

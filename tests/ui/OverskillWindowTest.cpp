@@ -22,6 +22,14 @@ QStringList valuesOf(const Toverskill_frm& form) {
     return values;
 }
 
+// What the window shows for the XP: the five values, or the one line saying why it has none.
+QStringList resultOf(const Toverskill_frm& form) {
+    const auto* problem = form.findChild<QLabel*>(QStringLiteral("xp_problem"));
+    if (problem->isVisibleTo(&form))
+        return {problem->text()};
+    return valuesOf(form);
+}
+
 const QStringList kBase{"32.0000", "42.0000", "32.0000", "20.0000", "15.0000"};
 
 } // namespace
@@ -107,8 +115,10 @@ private slots:
                                                 "146.0000"};
         QTest::addRow("-500") << "-500"
                               << QStringList{"31.9345", "41.9345", "31.9345", "19.9345", "14.9345"};
-        QTest::addRow("12a") << "12a" << kBase;
-        QTest::addRow("sign alone") << "-" << kBase;
+        QTest::addRow("12a") << "12a" << QStringList{"XP: not a whole number"};
+        QTest::addRow("sign alone") << "-" << QStringList{"XP: not a whole number"};
+        QTest::addRow("decimal") << "1.5" << QStringList{"XP: not a whole number"};
+        QTest::addRow("eleven digits") << "99999999999" << QStringList{"XP: too large"};
     }
     void typingRecomputes() {
         QFETCH(QString, typed);
@@ -116,7 +126,23 @@ private slots:
         xp()->selectAll();
         QTest::keyClicks(xp(), typed);
         QCOMPARE(xp()->text(), typed);
-        QCOMPARE(valuesOf(*m_form), values);
+        QCOMPARE(resultOf(*m_form), values);
+        const QStringList problems = checks::clippedLabels(*m_form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    void mendingTheXpBringsTheRowsBack() {
+        m_form->show();
+        xp()->setText(QStringLiteral("12a"));
+        QCOMPARE(resultOf(*m_form), QStringList{"XP: not a whole number"});
+        for (const char* name : kValueLabels)
+            QVERIFY(!m_form->findChild<QLabel*>(QString::fromLatin1(name))->isVisible());
+        QVERIFY(!m_form->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
+        xp()->setText(QStringLiteral("50"));
+        QCOMPARE(resultOf(*m_form),
+                 (QStringList{"32.0066", "42.0066", "32.0066", "20.0066", "15.0066"}));
+        QVERIFY(m_form->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
+        QVERIFY(!m_form->findChild<QLabel*>(QStringLiteral("xp_problem"))->isVisible());
     }
 
     void emptyEditShowsTheBases() {
@@ -171,7 +197,7 @@ private slots:
         QCOMPARE(xp()->text(), QStringLiteral("1534"));
         QTest::keyClicks(xp(), QStringLiteral("a-"));
         QCOMPARE(xp()->text(), QStringLiteral("15a-34"));
-        QCOMPARE(valuesOf(*m_form), kBase);
+        QCOMPARE(resultOf(*m_form), QStringList{"XP: not a whole number"});
     }
 
     void pastingStillWorks() {

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(status().isEmpty());
         // The longest line, a 12-hour one, still fits the label.
         const QFontMetrics metrics(child<QLabel>("lbl")->font());
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Off: - 12:01:15 AM.004")) <= 105);
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Off: - 0:01:15.004")) <= 105);
         QVERIFY(child<QLabel>("syncstatus")->geometry().top() >= 41);
         QVERIFY(m_window->rect().contains(child<QLabel>("syncstatus")->geometry()));
     }
@@ -120,7 +120,7 @@ private slots:
             << qint64(-45'000) << accepted << set << "Off: - 00:00:00.045"
             << "Clock set" << 1;
         QTest::addRow("a day and more ahead")
-            << qint64(90'061'500'000) << accepted << set << "Off: 01:01:01.500"
+            << qint64(90'061'500'000) << accepted << set << "Off: 25:01:01.500"
             << "Clock set" << 1;
         QTest::addRow("leap indicator 3")
             << qint64(-45'000) << int(ReplyVerdict::Unsynchronised) << set << "Off: - 00:00:00.045"
@@ -273,7 +273,7 @@ private slots:
         twelve.longTimeFormat = "h:mm:ss AP";
         m_window = makeWindow(*m_client, twelve);
         clickAndAnswer(replyResult(-75'004'000));
-        QCOMPARE(offsetLine(), QStringLiteral("Off: - 12:01:15 AM.004"));
+        QCOMPARE(offsetLine(), QStringLiteral("Off: - 0:01:15.004"));
     }
 
     void closingTheProgramDuringAnExchangeAbandonsIt() {
