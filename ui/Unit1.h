@@ -104,6 +104,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -122,7 +124,7 @@ private:
     void raiseAlerts(const CycleReadout& readout);
     void connectButtons(const BarControls& controls);
     void buildMenus();
-    void showMenuAtCursor(QMenu* menu);
+    void showBarMenu(QPoint at);
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
     void showReadout(const CycleReadout& readout);
@@ -144,6 +146,9 @@ private:
     QMenu* m_toolspopup = nullptr;
     QMenu* m_newspopup = nullptr;
     QMenu* m_allypopup = nullptr;
+    QMenu* m_barmenu = nullptr;
+    QToolButton* m_minimise = nullptr;
+    QToolButton* m_close = nullptr;
 
     std::unique_ptr<BarTray> m_tray;
     BarStartup m_startup;

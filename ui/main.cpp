@@ -20,6 +20,7 @@
 #include "platform/TrayService.h"
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/BarTray.h"
 #include "ui/CommandLine.h"
 #include "ui/GuardedApplication.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.dudiraridav"));
     // The bar alone decides when the program ends: hidden in the tray it is still running.
     QApplication::setQuitOnLastWindowClosed(false);
+    dudi::installAccessibleWidgets();
 
     // One bar per user, decided before the bar reads the settings file.
     dudi::SingleInstance instance;
@@ -66,8 +68,7 @@ int main(int argc, char* argv[]) {
         dudi::makeSessionAutostart(QCoreApplication::applicationFilePath().toStdString());
     const dudi::LocaleFacts locale = dudi::systemLocaleFacts();
     const auto showError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"),
-                              QString::fromStdString(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
     };
 
     // The bar first, so that it is the main window; the others live as long and stay hidden.
