@@ -40,10 +40,14 @@ public:
 
 class ActivatableLabelAccessible : public QAccessibleWidget {
 public:
-    explicit ActivatableLabelAccessible(ActivatableLabel* label)
-        : QAccessibleWidget(label, label->role() == ActivatableLabel::Role::Link
-                                       ? QAccessible::Link
-                                       : QAccessible::Button) {}
+    explicit ActivatableLabelAccessible(ActivatableLabel* label) : QAccessibleWidget(label) {}
+
+    QAccessible::Role role() const override {
+        if (!label()->isActive())
+            return QAccessible::StaticText;
+        return label()->role() == ActivatableLabel::Role::Link ? QAccessible::Link
+                                                               : QAccessible::Button;
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -51,10 +55,12 @@ public:
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override {
+        if (!label()->isActive())
+            return QAccessibleWidget::actionNames();
         return QStringList{pressAction()} << QAccessibleWidget::actionNames();
     }
     void doAction(const QString& action) override {
-        if (action == pressAction())
+        if (action == pressAction() && label()->isActive())
             emit label()->activated();
         else
             QAccessibleWidget::doAction(action);

@@ -13,8 +13,14 @@ ActivatableLabel::ActivatableLabel(const QString& text, Role role, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void ActivatableLabel::setActive(bool active) {
+    m_active = active;
+    setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void ActivatableLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (m_active && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
         event->accept();
         emit activated();
         return;
@@ -24,7 +30,7 @@ void ActivatableLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ActivatableLabel::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    switch (plain ? event->key() : 0) {
+    switch (plain && m_active ? event->key() : 0) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

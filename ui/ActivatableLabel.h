@@ -16,6 +16,9 @@ public:
     ActivatableLabel(const QString& text, Role role, QWidget* parent = nullptr);
 
     Role role() const { return m_role; }
+    /// Whether it acts at all; an inactive label is plain text that Tab passes over.
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
 
 signals:
     void activated();
@@ -27,6 +30,7 @@ protected:
 
 private:
     Role m_role;
+    bool m_active = true;
 };
 
 } // namespace dudi
