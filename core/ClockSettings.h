@@ -29,6 +29,14 @@ struct TClockSettings {
     bool clock_alpha_en = false;
     std::int32_t clock_alpha_val = 255;
     bool play_sound = false;
+    // Where the player last left each window: "x,y" of its frame's top-left corner, empty
+    // until the window has been moved.
+    std::string options_pos;
+    std::string apcalc_pos;
+    std::string fundparser_pos;
+    std::string cloakcalc_pos;
+    std::string overskill_pos;
+    std::string clocksync_pos;
 };
 
 /// Gives every member its default except negoff and debg_mode, which creation sets itself.

@@ -349,6 +349,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     m_closing = true;
     m_timer->stop();
+    emit closing();
     const SaveOutcome saved =
         m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
     if (saved == SaveOutcome::Failed) {

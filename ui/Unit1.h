@@ -90,11 +90,15 @@ public:
 
     bool inBarMode() const override { return m_window.barMode(); }
     bool isTopmost() const { return m_window.topmost(); }
+    /// Where the bar stands with its frame, in desktop coordinates.
+    QRect outerRect() const { return m_window.outerRect(); }
     const std::array<std::int32_t, 4>& alertStates() const { return m_alertStates; }
     BarTray& tray() { return *m_tray; }
 
 signals:
     void optionsRequested();
+    /// The bar is closing and about to save the settings.
+    void closing();
     void toolRequested(dudi::ToolWindow tool);
     /// The bar has closed; the program ends with the status (1 when the settings could not
     /// be saved).

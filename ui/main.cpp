@@ -29,6 +29,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
+#include "ui/WindowPlacer.h"
 #include "ui/WindowShowing.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
@@ -88,8 +89,19 @@ int main(int argc, char* argv[]) {
     });
 
     bar.setPopup(&popup);
+    // The options dialog and the tool windows open clear of the bar and where the player
+    // last left them.
+    dudi::WindowPlacer placer([&bar] { return bar.outerRect(); });
+    dudi::TClockSettings& stored = bar.settings();
+    placer.manage(&options, &stored.options_pos);
+    placer.manage(&apForm, &stored.apcalc_pos);
+    placer.manage(&fundForm, &stored.fundparser_pos);
+    placer.manage(&cloakForm, &stored.cloakcalc_pos);
+    placer.manage(&overskillForm, &stored.overskill_pos);
+    placer.manage(&syncForm, &stored.clocksync_pos);
+    QObject::connect(&bar, &dudi::TForm1::closing, &placer, &dudi::WindowPlacer::recordOpenWindows);
     QObject::connect(&bar, &dudi::TForm1::optionsRequested, &options,
-                     [&options] { dudi::showAndBringForward(&options); });
+                     [&placer, &options] { placer.show(&options); });
     QObject::connect(&options, &dudi::TForm2::aboutRequested, &aboutBox,
                      [&aboutBox] { dudi::showAndBringForward(&aboutBox); });
 
@@ -100,10 +112,11 @@ int main(int argc, char* argv[]) {
     tools.insert(dudi::ToolWindow::CloakingCalculator, &cloakForm);
     tools.insert(dudi::ToolWindow::OverskillCalculator, &overskillForm);
     tools.insert(dudi::ToolWindow::ClockSync, &syncForm);
-    QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar, [&tools](dudi::ToolWindow tool) {
-        if (QWidget* window = tools.value(tool))
-            dudi::showAndBringForward(window);
-    });
+    QObject::connect(&bar, &dudi::TForm1::toolRequested, &bar,
+                     [&tools, &placer](dudi::ToolWindow tool) {
+                         if (QWidget* window = tools.value(tool))
+                             placer.show(window);
+                     });
 
     // A second start brings the bar back as a click on its tray icon does.
     QObject::connect(&instance, &dudi::SingleInstance::activationRequested, &bar,
