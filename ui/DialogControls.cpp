@@ -90,6 +90,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleDescription(caption);
+    // Enter presses the focused button as Space does; outside a QDialog Qt would ignore it.
+    button->setAutoDefault(true);
     button->setGeometry(geometry);
     return button;
 }

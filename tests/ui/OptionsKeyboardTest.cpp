@@ -160,6 +160,19 @@ private slots:
         QCOMPARE(background("color_bg"), QColor(0x03, 0x02, 0x01));
     }
 
+    void enterPressesTheFocusedButton() {
+        m_settings.green = 0x00000001;
+        QVERIFY(tabTo("color_set_def") > 0);
+        QTest::keyClick(child("color_set_def"), Qt::Key_Return);
+        QCOMPARE(background("color_green"), QColor(0x00, 0x80, 0x00));
+        QVERIFY(tabTo("Button1") > 0);
+        QTest::keyClick(child("Button1"), Qt::Key_Return);
+        QCOMPARE(m_settings.green, ColourValue{0x00008000});
+        QVERIFY(tabTo("Button2") > 0);
+        QTest::keyClick(child("Button2"), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!m_dialog->isVisible());
+    }
+
     void manualLinkOpensOnEnter() {
         QVERIFY(tabTo("manuallbl") > 0);
         QTest::keyClick(child("manuallbl"), Qt::Key_Return);
