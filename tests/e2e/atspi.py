@@ -86,6 +86,8 @@ class Node:
         """Performs the named action (such as "Press") as a screen reader would."""
         out = self._call("org.a11y.atspi.Action.GetActions")
         names = re.findall(r"\('([^']*)', '[^']*', '[^']*'\)", out)
+        if name not in names:
+            raise xsession.SessionError(f"no action {name!r} among {names} ({out.strip()})")
         self._call("org.a11y.atspi.Action.DoAction", str(names.index(name)))
 
     def text(self):
