@@ -52,9 +52,9 @@ inline std::string makeFundsFile(const FundsFileShape& shape = {}) {
     char date[32];
     for (std::size_t line = 0; line < shape.lines; ++line) {
         const std::size_t minute = line * 3;
-        std::snprintf(date, sizeof date, "20%02zu-%02zu-%02zu %02zu:%02zu:%02zu", 18 + line / 200000,
-                      1 + line / 16000 % 12, 1 + line / 600 % 28, minute / 60 % 24, minute % 60,
-                      line * 7 % 60);
+        std::snprintf(date, sizeof date, "20%02zu-%02zu-%02zu %02zu:%02zu:%02zu",
+                      18 + line / 200000, 1 + line / 16000 % 12, 1 + line / 600 % 28,
+                      minute / 60 % 24, minute % 60, line * 7 % 60);
         const bool quoted = random() % 5 == 0;
         const char* direction = random() % 10 < 7 ? "in" : "out";
         const std::string& name = names[random() % names.size()];

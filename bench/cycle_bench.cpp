@@ -19,7 +19,9 @@ void runCycles(benchmark::State& state, const dudi::TClockSettings& settings, in
     }
 }
 
-void defaultSettingsCycle(benchmark::State& state) { runCycles(state, dudi::TClockSettings{}, 0); }
+void defaultSettingsCycle(benchmark::State& state) {
+    runCycles(state, dudi::TClockSettings{}, 0);
+}
 BENCHMARK(defaultSettingsCycle);
 
 // Every panel shown, a correction to parse and a non-zero zone bias: the most work a cycle does.

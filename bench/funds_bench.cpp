@@ -86,8 +86,12 @@ void sortRows(benchmark::State& state, bool byAmount) {
         benchmark::DoNotOptimize(sorted.data());
     }
 }
-void sortByName(benchmark::State& state) { sortRows(state, false); }
-void sortByAmount(benchmark::State& state) { sortRows(state, true); }
+void sortByName(benchmark::State& state) {
+    sortRows(state, false);
+}
+void sortByAmount(benchmark::State& state) {
+    sortRows(state, true);
+}
 BENCHMARK(sortByName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sortByAmount)->Unit(benchmark::kMicrosecond);
 

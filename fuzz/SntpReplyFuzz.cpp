@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Received a few seconds later, in a zone up to 14 hours either side of Greenwich.
     const int bias = static_cast<int>(data[2]) * 7 - 840;
     const dudi::SntpMeasurement m =
-        dudi::measureReply(reply, t1Utc - bias * 60'000 + data[3], bias);
+        dudi::measureReply(reply, t1Utc - std::int64_t{bias} * 60'000 + data[3], bias);
     if (m.newLocalUs() != m.t1 * 1000 + m.offsetUs + m.delayUs)
         std::abort();
     if (dudi::offsetText({}, m.offsetUs).rfind("Off: ", 0) != 0)

@@ -1,22 +1,25 @@
 #!/bin/sh
 # Runs clang-tidy with the checks of .clang-tidy over every source file of the program that a
 # build compiles (its compile_commands.json), leaving out what the build generates (moc, rcc,
-# autogen). Any finding fails the run.
-#   tools/clang-tidy.sh BUILD_DIR [JOBS]
+# autogen). Any finding fails the run. With FOLDERs, only the files in those folders: the fuzz
+# targets are compiled only by a Clang build, whose other files the GCC build's run covers.
+#   tools/clang-tidy.sh BUILD_DIR [JOBS [FOLDER...]]
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 jobs=${2:-2}
+shift $(($# < 2 ? $# : 2))
 
 list=$(mktemp)
 log=$(mktemp)
 trap 'rm -f "$list" "$log"' EXIT
 
-python3 - "$build/compile_commands.json" "$root" >"$list" <<'PY'
+python3 - "$build/compile_commands.json" "$root" "$@" >"$list" <<'PY'
 import json, os, sys
-commands, root = sys.argv[1], sys.argv[2]
-own = ("core/", "platform/", "ui/", "tests/", "bench/", "fuzz/")
+commands, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
+own = tuple(f.rstrip("/") + "/" for f in folders) or (
+    "core/", "platform/", "ui/", "tests/", "bench/", "fuzz/")
 files = set()
 for entry in json.load(open(commands)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

@@ -12,7 +12,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
                python3-dbusmock at-spi2-core libglib2.0-bin
                desktop-file-utils appstream dpkg-dev file
-               clang clang-tidy libclang-rt-14-dev
+               clang clang-tidy clang-format libclang-rt-14-dev
                g++-mingw-w64-x86-64-posix wine wine64)
 fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(hyperfine time mawk)
@@ -38,34 +38,26 @@ install_missing() {
     fi
 }
 
-# chrony serves time to the SNTP tests on loopback, started by the tests themselves. Its package
-# would start a daemon that keeps this machine's clock and would take the place of any other time
-# service, so it is installed only where it replaces nothing, its service kept from starting
-# during the install and disabled after it. Elsewhere the tests that need it are skipped.
-install_test_ntp_server() {
-    installed chrony && return
-    apt_update_once
-    local plan
-    plan=$(apt-get install -s -qq --no-install-recommends chrony)
-    if grep -q '^Remv' <<<"$plan"; then
-        echo "note: chrony would replace this machine's time service; its tests are skipped" >&2
-        return
+# chrony serves time to the SNTP tests on loopback, started by the tests themselves with -x (it
+# never touches the clock). Installing its package would set up a daemon that keeps this
+# machine's clock and would replace its time service (systemd-timesyncd on a fresh Debian 12),
+# so only the package's files are unpacked into the build tree: nothing is installed, nothing
+# runs as a service. Prints the unpacked chronyd's path.
+test_chronyd() {
+    local dir=$PWD/build/test-tools/chrony
+    if [[ ! -x $dir/usr/sbin/chronyd ]]; then
+        local download
+        download=$(mktemp -d)
+        {
+            apt_update_once
+            (cd "$download" && apt-get download -qq -o APT::Sandbox::User=root chrony)
+            rm -rf "$dir"
+            mkdir -p "$dir"
+            dpkg-deb -x "$download"/chrony_*.deb "$dir"
+        } >&2
+        rm -rf "$download"
     fi
-    local own_policy=""
-    if [[ ! -e /usr/sbin/policy-rc.d ]]; then
-        printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
-        chmod 755 /usr/sbin/policy-rc.d
-        own_policy=1
-    fi
-    local status=0
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chrony || status=$?
-    [[ -z $own_policy ]] || rm -f /usr/sbin/policy-rc.d
-    if [[ -d /run/systemd/system ]]; then
-        systemctl disable --now chrony.service >/dev/null 2>&1 || true
-    else
-        update-rc.d chrony disable >/dev/null 2>&1 || true
-    fi
-    return "$status"
+    echo "$dir/usr/sbin/chronyd"
 }
 
 # build DIR [CMAKE OPTIONS...]: configures and builds everything in DIR.
@@ -76,11 +68,15 @@ build() {
     cmake --build "$dir"
 }
 
-# run_tests DIR [CTEST OPTIONS...]
+# run_tests DIR [CTEST OPTIONS...]: runs the tests, then lists every skipped one and fails on a
+# skip that an absent capability of the machine does not explain (tools/skipped-tests.py).
 run_tests() {
     local dir=$1
     shift
-    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 "$@"
+    local report=$PWD/$dir/Testing/report.xml
+    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --output-junit "$report" \
+        --test-output-size-passed 4000000 "$@"
+    python3 tools/skipped-tests.py "$report"
 }
 
 sanitized=(-DCMAKE_CXX_COMPILER=clang++ -DDUDI_SANITIZE=ON -DDUDI_BUILD_BENCH=OFF)
@@ -94,14 +90,14 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    install_test_ntp_server
+    chronyd=$(test_chronyd)
     # The suite as shipped (GCC): unit, window and end-to-end tests, the package, the Windows
     # tests under wine and clang-tidy.
-    build build
+    build build -DDUDI_CHRONYD="$chronyd"
     run_tests build
     # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (Clang), where
     # any report fails a test, and every fuzz target run for a bounded time.
-    build build-sanitize "${sanitized[@]}"
+    build build-sanitize "${sanitized[@]}" -DDUDI_CHRONYD="$chronyd"
     run_tests build-sanitize --label-exclude fuzz
     # Verbose, for the number of inputs each fuzz target tried.
     run_tests build-sanitize --label-regex fuzz --verbose

@@ -8,6 +8,9 @@ import tempfile
 import unittest
 
 PROGRAM = None
+# The build's factor for every wait (a sanitized program is slower; the suite runs beside other
+# work); ctest sets it, by hand it is 1.
+WAIT_SCALE = float(os.environ.get("DUDI_WAIT_SCALE", "1"))
 
 EXAMPLE = (
     b"Date,Direction,Member,Amount\r\n"
@@ -46,7 +49,7 @@ class FundsCommandLine(unittest.TestCase):
             ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", PROGRAM, *args],
             env=no_display_env(),
             capture_output=True,
-            timeout=60,
+            timeout=60 * WAIT_SCALE,
         )
 
     def test_example_by_name(self):

@@ -126,7 +126,7 @@ class AccessibilityBus:
         done = subprocess.run(
             ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
              "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
-            env=self.session.env, capture_output=True, text=True, timeout=10)
+            env=self.session.env, capture_output=True, text=True, timeout=xsession.scaled(10))
         return _gvariant_string(done.stdout) if done.returncode == 0 else None
 
     def call(self, owner, path, method, *args):
@@ -176,6 +176,7 @@ class AccessibilityBus:
         return self._wait_state("focused", None, timeout)
 
     def _wait_state(self, state, role, timeout):
+        timeout = xsession.scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             left = deadline - time.monotonic()

@@ -143,7 +143,7 @@ class BarPositionTest(e2e_case.EndToEndCase):
             if here == last:
                 return here
             last = here
-            time.sleep(0.25)
+            time.sleep(xsession.scaled(0.25))
             return None
 
         return xsession.poll("the bar to stand still", steady)

@@ -29,6 +29,7 @@ class EndToEndCase(unittest.TestCase):
 
     def settle(self, what, read, expected, timeout=5.0):
         """Polls read() until it equals expected; on timeout fails showing the last value."""
+        timeout = xsession.scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             value = read()

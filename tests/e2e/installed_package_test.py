@@ -35,7 +35,7 @@ SOUNDING_TIME = "2026-12-12 01:00:00"
 
 
 def run(args, **kwargs):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=120,
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=xsession.scaled(120),
                           **kwargs).stdout
 
 

@@ -76,7 +76,7 @@ class KeyboardTripTest(e2e_case.EndToEndCase):
         self.window_in_mode(s, bar_mode=True)
         self.focus_bar()
         self.open_bar_menu_entry("Close")
-        self.assertEqual(proc.wait(timeout=10), 0)
+        self.assertEqual(proc.wait(timeout=xsession.scaled(10)), 0)
 
         stored = reg_file.read(s.settings_path())
         self.assertEqual(stored["colors"]["green"], STORED_GREEN)

@@ -116,7 +116,8 @@ class ScreenScaleTest(e2e_case.EndToEndCase):
         proc = subprocess.Popen([GALLERY, name], env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, text=True)
         try:
-            ready, _, _ = select.select([proc.stdout], [], [], xsession.DEFAULT_WAIT)
+            ready, _, _ = select.select([proc.stdout], [], [],
+                                        xsession.scaled(xsession.DEFAULT_WAIT))
             line = proc.stdout.readline() if ready else ""
             self.assertTrue(line, f"no report from the gallery's {name} at {scale}")
             report = json.loads(line)
@@ -130,7 +131,7 @@ class ScreenScaleTest(e2e_case.EndToEndCase):
             return Shot(xwd_image.load(path), (x, y), scale, report)
         finally:
             proc.terminate()
-            proc.wait(timeout=5)
+            proc.wait(timeout=xsession.scaled(5))
             proc.stdout.close()
             # The next window of the same title must not find this one still mapped.
             xsession.poll(f"the {name} window gone",

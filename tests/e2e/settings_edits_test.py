@@ -94,7 +94,7 @@ class SettingsEditsTest(e2e_case.EndToEndCase):
             self.assertTold(s, told)
             # Killed rather than closed, so the broken file stays for the next start.
             proc.kill()
-            proc.wait(timeout=5)
+            proc.wait(timeout=xsession.scaled(5))
             with open(s.settings_path() + copy, "rb") as f:
                 self.assertEqual(f.read(), content)
         with open(s.settings_path() + ".bad", "rb") as f:

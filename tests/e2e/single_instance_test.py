@@ -23,7 +23,7 @@ class SingleInstanceTest(e2e_case.EndToEndCase):
         first = self.start_minimised_bar(s)
 
         second = s.start_program()
-        self.assertEqual(second.wait(timeout=15), 0, "the second start's exit status")
+        self.assertEqual(second.wait(timeout=xsession.scaled(15)), 0, "the second start's exit status")
 
         window = s.wait_window(e2e_case.TITLE)
         self.assertEqual(s.find_windows(e2e_case.TITLE), [window], "one bar on the screen")
@@ -37,7 +37,7 @@ class SingleInstanceTest(e2e_case.EndToEndCase):
         killed = s.start_program()
         s.wait_window(e2e_case.TITLE)
         killed.kill()
-        killed.wait(timeout=5)
+        killed.wait(timeout=xsession.scaled(5))
         lock = os.path.join(s.env["XDG_RUNTIME_DIR"], LOCK)
         self.assertTrue(os.path.exists(lock), "the killed bar left its lock behind")
 
@@ -51,7 +51,7 @@ class SingleInstanceTest(e2e_case.EndToEndCase):
         first = self.start_minimised_bar(s)
 
         done = subprocess.run([s.program, "--version"], env=s.env, capture_output=True,
-                              text=True, timeout=15)
+                              text=True, timeout=xsession.scaled(15))
         self.assertEqual((done.returncode, done.stdout), (0, "dudiraridav 1.5.8\n"))
         self.assertEqual(s.find_windows(e2e_case.TITLE), [], "the bar stays minimised")
         self.assertExitsCleanly(s, first)

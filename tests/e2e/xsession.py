@@ -12,6 +12,10 @@ import subprocess
 import tempfile
 import time
 
+# Every wait below is what an idle machine needs, stretched by the build's factor: a sanitized
+# program runs several times slower, and the suite shares the machine with other work. ctest
+# sets it for the whole run; by hand it is 1.
+WAIT_SCALE = float(os.environ.get("DUDI_WAIT_SCALE", "1"))
 DEFAULT_WAIT = 15.0
 FAKETIME_LIBRARY = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))),
                         "libfaketime.so.1")
@@ -34,8 +38,14 @@ class SessionError(AssertionError):
     pass
 
 
+def scaled(seconds):
+    """A wait measured on an idle machine, stretched for this build and machine."""
+    return seconds * WAIT_SCALE
+
+
 def poll(what, check, timeout=DEFAULT_WAIT, interval=0.05):
     """Calls check() until it returns something true and returns that; fails after timeout."""
+    timeout = scaled(timeout)
     deadline = time.monotonic() + timeout
     while True:
         result = check()
@@ -78,10 +88,10 @@ class XSession:
             if proc.poll() is None:
                 proc.terminate()
             try:
-                proc.wait(timeout=3)
+                proc.wait(timeout=scaled(3))
             except subprocess.TimeoutExpired:
                 proc.kill()
-                proc.wait(timeout=3)
+                proc.wait(timeout=scaled(3))
         self._procs.clear()
         self._final_log = self.program_log()
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -129,6 +139,7 @@ class XSession:
 
     @staticmethod
     def _read_line(fd, proc, name, timeout=10.0):
+        timeout = scaled(timeout)
         deadline = time.monotonic() + timeout
         data = b""
         os.set_blocking(fd, False)
@@ -179,7 +190,7 @@ class XSession:
 
     def run(self, args, check=True, timeout=10):
         done = subprocess.run(args, env=self.env, capture_output=True, text=True,
-                              timeout=timeout)
+                              timeout=scaled(timeout))
         if check and done.returncode != 0:
             raise SessionError(f"{args[0]} failed ({done.returncode}): {done.stderr.strip()}")
         return done.stdout
@@ -207,7 +218,8 @@ class XSession:
             out = self.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern],
                            check=False, timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise SessionError(f"no visible window named {pattern!r} within {timeout:.0f} s")
+            raise SessionError(
+                f"no visible window named {pattern!r} within {scaled(timeout):.0f} s")
         ids = [int(w) for w in out.split()]
         if not ids:
             raise SessionError(f"no visible window named {pattern!r}")
@@ -251,7 +263,7 @@ class XSession:
         """The whole screen as an xwd file."""
         with open(path, "wb") as f:
             done = subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f,
-                                  stderr=subprocess.PIPE, timeout=10)
+                                  stderr=subprocess.PIPE, timeout=scaled(10))
         if done.returncode != 0:
             raise SessionError(f"xwd failed: {done.stderr.decode().strip()}")
 
@@ -294,10 +306,11 @@ class XSession:
     def stop_program(self, proc, timeout=5.0):
         """Ends the program as a desktop does (SIGTERM); returns its exit status, or fails if
         it does not end within the timeout."""
+        timeout = scaled(timeout)
         proc.send_signal(signal.SIGTERM)
         try:
             return proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             proc.kill()
-            proc.wait(timeout=3)
+            proc.wait(timeout=scaled(3))
             raise SessionError(f"the program did not end within {timeout:.0f} s of SIGTERM")

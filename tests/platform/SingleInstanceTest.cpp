@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/SingleInstance.h"
+#include "tests/support/WaitScale.h"
 
 using dudi::SingleInstance;
 using Claim = dudi::SingleInstance::Claim;
@@ -26,10 +27,10 @@ public:
     }
     /// The holder's next line; meanwhile this process keeps answering later starts itself.
     QString nextLine() {
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(dudi::test::scaledMs(5000));
         while (!m_process.canReadLine()) {
             if (deadline.hasExpired())
-                return QStringLiteral("(nothing within 5 s)");
+                return QStringLiteral("(no line in time)");
             QCoreApplication::processEvents();
             m_process.waitForReadyRead(20);
         }

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -24,6 +25,7 @@
 #include "platform/SntpClient.h"
 #include "platform/UdpSntpExchange.h"
 #include "tests/support/FakeTimeSync.h"
+#include "tests/support/WaitScale.h"
 
 using namespace dudi;
 using namespace dudi::fakes;
@@ -107,18 +109,21 @@ public:
     quint16 port = 0;
     bool ready = false;
 
+    // The chronyd the build found: Debian's package unpacked by tools/dev.sh, or an installed
+    // one.
     static QString path() {
-        return QStandardPaths::findExecutable(
-            QStringLiteral("chronyd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString chronyd = QStringLiteral(DUDI_CHRONYD);
+        return QFileInfo(chronyd).isExecutable() ? chronyd : QString();
     }
 
 private:
-    // Sends plain requests until the server answers one, for up to five seconds.
+    // Sends plain requests until the server answers one, for up to five seconds (scaled).
     bool answers() {
         QUdpSocket socket;
         socket.bind(QHostAddress(QString::fromLatin1(kLoopback)), 0);
         const SntpPacket request = sntpRequest(ntpFromUtcMs(0));
-        for (int attempt = 0; attempt < 25; ++attempt) {
+        const QDeadlineTimer deadline(dudi::test::scaledMs(5000));
+        while (!deadline.hasExpired()) {
             socket.writeDatagram(reinterpret_cast<const char*>(request.data()), request.size(),
                                  QHostAddress(QString::fromLatin1(kLoopback)), port);
             if (socket.waitForReadyRead(200))
@@ -192,7 +197,7 @@ protected:
 
 TEST_F(SntpExchangeTest, ARealServerOnLoopbackFindsTheClockRightAndSetsItOnce) {
     if (ChronyServer::path().isEmpty())
-        GTEST_SKIP() << "chronyd is not installed here (it would replace the time service)";
+        GTEST_SKIP() << "no chronyd at " DUDI_CHRONYD " (tools/dev.sh test unpacks one)";
     ChronyServer chrony;
     ASSERT_TRUE(chrony.ready) << "chronyd did not answer on port " << chrony.port;
     ShiftedClock clock;
@@ -213,7 +218,7 @@ TEST_F(SntpExchangeTest, ARealServerOnLoopbackFindsTheClockRightAndSetsItOnce) {
 
 TEST_F(SntpExchangeTest, ARealServerSeesAClockThreeSecondsBehind) {
     if (ChronyServer::path().isEmpty())
-        GTEST_SKIP() << "chronyd is not installed here (it would replace the time service)";
+        GTEST_SKIP() << "no chronyd at " DUDI_CHRONYD " (tools/dev.sh test unpacks one)";
     ChronyServer chrony;
     ASSERT_TRUE(chrony.ready) << "chronyd did not answer on port " << chrony.port;
     ShiftedClock clock(-3000);
