@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/BarLayout.h"
+#include "core/WindowPositions.h"
 
 namespace dudi {
 namespace {
@@ -178,6 +179,7 @@ void writeSettings(SettingsStore& store, const BarWindowPort& bar, const TClockS
     store.writeInteger("play_sound", settings.play_sound ? 1 : 0);
     openForWriting(store, "debug");
     store.writeInteger("debg_mode", settings.debg_mode ? 1 : 0);
+    writeWindowPositions(store, settings);
 }
 
 BarStartup::BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log)
@@ -282,6 +284,7 @@ void BarStartup::loadRegistry(SettingsStore& store) {
         s.play_sound = readFlag(store, "play_sound");
     if (openGroup(store, "debug"))
         s.debg_mode = readFlag(store, "debg_mode");
+    readWindowPositions(store, s);
     store.closeKey();
 }
 

@@ -12,6 +12,7 @@
 #include "core/BarLayout.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
+#include "core/WindowPositions.h"
 
 namespace dudi {
 namespace {
@@ -426,6 +427,29 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_THAT(h.errorsAt("form1.create"),
                                  ElementsAre(StartsWith("ERROR: in registry block: StoreError")));
                  }},
+        LoadCase{"WindowPositionsAreReadWhereStored",
+                 [](RegistryModel& m) {
+                     m.setText(key("windows"), "apcalc", "700,40");
+                     m.setText(key("Windows"), "Options", "-1280,5");
+                 },
+                 [](const Harness& h) {
+                     EXPECT_EQ(h.settings.apcalc_pos, "700,40");
+                     EXPECT_EQ(h.settings.options_pos, "-1280,5");
+                     EXPECT_EQ(h.settings.clocksync_pos, "");
+                     EXPECT_THAT(h.errorsAt("form1.create"), IsEmpty());
+                 }},
+        LoadCase{"WindowPositionOfAnotherTypeIsAnErrorAfterEverythingElse",
+                 [](RegistryModel& m) {
+                     m.setInteger(key("debug"), "debg_mode", 1);
+                     m.setInteger(key("sound"), "play_sound", 1);
+                     m.setInteger(key("windows"), "options", 5);
+                 },
+                 [](const Harness& h) {
+                     EXPECT_TRUE(h.settings.play_sound);
+                     EXPECT_EQ(h.settings.options_pos, "");
+                     EXPECT_THAT(h.errorsAt("form1.create"),
+                                 ElementsAre(StartsWith("ERROR: in registry block: StoreError")));
+                 }},
         LoadCase{"ValueNamesMatchWithoutCase",
                  [](RegistryModel& m) {
                      m.setInteger(key("ALPHA"), "Popup_alpha_val", 100);
@@ -658,6 +682,8 @@ void changeEverySetting(Harness& h) {
     s.clock_alpha_en = true;
     s.clock_alpha_val = 200;
     s.play_sound = true;
+    s.options_pos = "10,20";
+    s.clocksync_pos = "-5,7";
     h.bar.x = 333;
     h.bar.y = 444;
     h.bar.barMode = true;
@@ -684,7 +710,10 @@ TEST(BarStartupClose, WritesEveryKeyAndCommits) {
             EXPECT_EQ(stored->name, w.name) << "a new value is spelled as the save writes it";
         }
         EXPECT_EQ(h.model.text(key("dstoffset"), "dstoffset"), h.settings.dstoffset);
-        EXPECT_EQ(h.model.keys().size(), 12u);
+        for (const StoredWindowPosition& entry : kWindowPositions)
+            EXPECT_EQ(h.model.text(key("windows"), entry.name), h.settings.*entry.member)
+                << entry.name;
+        EXPECT_EQ(h.model.keys().size(), 13u);
         EXPECT_THAT(h.errorsAt("form1.close"), IsEmpty());
     }
 }
@@ -718,6 +747,9 @@ TEST(BarStartupClose, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_EQ(b.popup_alpha_val, a.popup_alpha_val);
     EXPECT_EQ(b.clock_alpha_en, a.clock_alpha_en);
     EXPECT_EQ(b.clock_alpha_val, a.clock_alpha_val);
+    EXPECT_EQ(b.options_pos, a.options_pos);
+    EXPECT_EQ(b.clocksync_pos, a.clocksync_pos);
+    EXPECT_EQ(b.apcalc_pos, "");
     EXPECT_EQ(b.play_sound, a.play_sound);
     EXPECT_EQ(second.bar.x, first.bar.x);
     EXPECT_EQ(second.bar.y, first.bar.y);

@@ -22,6 +22,8 @@ DEFAULTS = {
     "tna_icon": {"tna_icon": 0},
     "sound": {"play_sound": 0},
     "debug": {"debg_mode": 1},
+    "windows": {"options": "", "apcalc": "", "fundparser": "", "cloakcalc": "", "overskill": "",
+                "clocksync": ""},
 }
 DEFAULT_CLIENT_SIZE = (390, 15)
 DESIGNED_FRAME_POSITION = (208, 117)
