@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "core/DebugLog.h"
-#include "platform/Autostart.h"
-#include "platform/PageOpener.h"
 #include "platform/VersionFetch.h"
+#include "ports/Autostart.h"
+#include "ports/PageOpener.h"
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/optunit.h"

@@ -10,6 +10,7 @@
 #include "core/AppError.h"
 #include "core/ClockSettings.h"
 #include "core/LocaleFacts.h"
+#include "ports/PopupShower.h"
 
 namespace dudi {
 
@@ -23,14 +24,6 @@ inline constexpr std::array<std::string_view, kAlertKinds> kAlertCaptions = {
 /// The limits the bar hands to showpopup: limit4, limit3, limit2, limit1.
 inline constexpr std::array<std::string_view, 4> kAlertLimits = {"00:30:00", "00:20:00", "00:10:00",
                                                                  "00:00:30"};
-
-/// Where showpopup shows its pop-up: the pop-up window in the program, a recorder in tests.
-class PopupShower {
-public:
-    virtual ~PopupShower() = default;
-    virtual void popup_show(int left, int top, const std::string& text, int index, int steps,
-                            bool withSound) = 0;
-};
 
 /// Whether the cycle hands this kind to showpopup at all; when not, its state is kept as is.
 bool alertCallWanted(const TClockSettings& settings, int kind);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/Logger.h"
+
 namespace dudi {
 
 /// Base of every error the program raises itself. Each carries a readable type name so that
@@ -42,13 +44,6 @@ std::string errorTypeName(const std::exception& e);
 
 /// prefix + type name + " | " + text, the message of a caught error.
 std::string errorMessage(std::string_view prefix, const std::exception& e);
-
-/// Where log lines go: the bar's debug log in the program, a list in tests.
-class Logger {
-public:
-    virtual ~Logger() = default;
-    virtual void debuglog(std::string_view location, std::string_view message) noexcept = 0;
-};
 
 /// Runs one step; a caught error is logged under the location with the prefix and the step
 /// is abandoned, so the caller goes on with its next step. Returns whether the step completed.

@@ -5,46 +5,26 @@
 #include <utility>
 
 #include "core/BarLayout.h"
-#include "core/WindowPositions.h"
 
 namespace dudi {
 namespace {
 
 constexpr std::string_view kCreate = "form1.create";
 constexpr std::string_view kShow = "form1.show";
+constexpr std::string_view kClose = "form1.close";
 constexpr std::string_view kSystemInfo = "System.info:";
 constexpr std::string_view kSettingsInfo = "Settings.info:";
 constexpr std::string_view kRegistryPrefix = "ERROR: in registry block: ";
 
-std::string keyPath(std::string_view group) {
-    std::string path(kSettingsRoot);
-    path += group;
-    return path;
-}
-
 // Makes the group's key current when it exists. A key that exists but will not open is an
 // error: reading on would read the previous group's key.
 bool openGroup(SettingsStore& store, std::string_view group) {
-    const std::string path = keyPath(group);
+    const std::string path = groupKeyPath(group);
     if (!store.keyExists(path))
         return false;
     if (!store.openKey(path, true))
         throw StoreError("cannot open key " + path);
     return true;
-}
-
-void openForWriting(SettingsStore& store, std::string_view group) {
-    const std::string path = keyPath(group);
-    if (!store.openKey(path, true))
-        throw StoreError("cannot create key " + path);
-}
-
-bool readFlag(SettingsStore& store, std::string_view name) {
-    return store.readInteger(name) == 1;
-}
-
-ColourValue readColour(SettingsStore& store, std::string_view name) {
-    return static_cast<ColourValue>(store.readInteger(name));
 }
 
 // The zone bias as the cycle gets it: a failing query is logged on its own and counts as 0.
@@ -61,15 +41,19 @@ public:
     explicit StoredPosition(BarWindowPort& bar)
         : m_bar(bar), m_left(bar.left()), m_top(bar.top()) {}
 
-    void read(SettingsStore& store) {
-        if (openGroup(store, "left")) {
-            m_left = std::max(0, store.readInteger("left"));
-            m_read = true;
+    // Reads a row held by the bar; a stored mode of 1 switches the bar into bar mode.
+    void read(SettingsStore& store, const SettingRow& row) {
+        const BarValue value = std::get<BarValue>(row.member);
+        if (row.read == ReadRule::IfPresent && !store.valueExists(readName(row)))
+            return;
+        const std::int32_t stored = store.readInteger(readName(row));
+        if (value == BarValue::Mode) {
+            if (stored == 1)
+                m_bar.akttimeClick();
+            return;
         }
-        if (openGroup(store, "top")) {
-            m_top = std::max(0, store.readInteger("top"));
-            m_read = true;
-        }
+        (value == BarValue::Left ? m_left : m_top) = std::max(0, stored);
+        m_read = true;
     }
 
     void apply() {
@@ -86,6 +70,33 @@ private:
     bool m_read = false;
     bool m_applied = false;
 };
+
+bool isPosition(const SettingRow& row) {
+    return heldByBar(row) && std::get<BarValue>(row.member) != BarValue::Mode;
+}
+
+// Reads the rows in load order, group by group: a group whose key is missing keeps its
+// defaults, and the first read error ends the whole load. The position is applied as soon as
+// its rows are read, before anything (the mode) moves the bar.
+void loadRows(SettingsStore& store, const std::vector<const SettingRow*>& rows,
+              StoredPosition& position, TClockSettings& settings) {
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::string_view group = rows[at]->group;
+        std::size_t end = at;
+        while (end < rows.size() && rows[end]->group == group)
+            ++end;
+        if (!isPosition(*rows[at]))
+            position.apply();
+        if (openGroup(store, group))
+            for (std::size_t i = at; i < end; ++i) {
+                if (heldByBar(*rows[i]))
+                    position.read(store, *rows[i]);
+                else
+                    readSetting(store, *rows[i], settings);
+            }
+        at = end;
+    }
+}
 
 } // namespace
 
@@ -132,58 +143,9 @@ std::string gmtOffsetText(const LocaleFacts& locale, int biasMinutes) {
     return "GMT-offset: " + formatTimeOfDay(locale, -seconds);
 }
 
-std::string hex8(std::uint32_t x) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, x >>= 4)
-        text[static_cast<std::size_t>(i)] = kDigits[x & 0xF];
-    return text;
-}
-
-std::string flagText(bool flag) {
-    return flag ? "-1" : "0";
-}
-
-void writeSettings(SettingsStore& store, const BarWindowPort& bar, const TClockSettings& settings) {
-    openForWriting(store, "left");
-    store.writeInteger("left", bar.left());
-    openForWriting(store, "top");
-    store.writeInteger("top", bar.top());
-    openForWriting(store, "display_clks");
-    store.writeInteger("display_clks", settings.display_clks);
-    openForWriting(store, "popuplevel");
-    store.writeInteger("popuplevel", settings.popuplevel);
-    store.writeInteger("popup_delay", settings.popup_delay);
-    store.writeInteger("popups_what", settings.popups_what);
-    openForWriting(store, "state");
-    store.writeInteger("state", bar.inBarMode() ? 1 : 0);
-    openForWriting(store, "dstoffset");
-    store.writeString("dstoffset", settings.dstoffset);
-    openForWriting(store, "negoff");
-    store.writeInteger("negoff", settings.negoff ? 1 : 0);
-    openForWriting(store, "colors");
-    store.writeInteger("green", static_cast<std::int32_t>(settings.green));
-    store.writeInteger("yellow", static_cast<std::int32_t>(settings.yellow));
-    store.writeInteger("red", static_cast<std::int32_t>(settings.red));
-    store.writeInteger("bg", static_cast<std::int32_t>(settings.bg));
-    store.writeInteger("black", static_cast<std::int32_t>(settings.black));
-    openForWriting(store, "alpha");
-    store.writeInteger("Popup_alpha_en", settings.Popup_alpha_en ? 1 : 0);
-    store.writeInteger("Popup_alpha_val", settings.popup_alpha_val);
-    openForWriting(store, "alpha");
-    store.writeInteger("clock_alpha_en", settings.clock_alpha_en ? 1 : 0);
-    store.writeInteger("clock_alpha_val", settings.clock_alpha_val);
-    openForWriting(store, "TNA_icon");
-    store.writeInteger("TNA_icon", settings.TNA_icon ? 1 : 0);
-    openForWriting(store, "sound");
-    store.writeInteger("play_sound", settings.play_sound ? 1 : 0);
-    openForWriting(store, "debug");
-    store.writeInteger("debg_mode", settings.debg_mode ? 1 : 0);
-    writeWindowPositions(store, settings);
-}
-
-BarStartup::BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log)
-    : m_bar(bar), m_settings(settings), m_log(log) {}
+BarStartup::BarStartup(BarWindowPort& bar, TClockSettings& settings, DebugLog& log,
+                       SettingsSchema schema)
+    : m_bar(bar), m_settings(settings), m_log(log), m_schema(schema) {}
 
 void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& facts,
                             const LocaleFacts& locale) {
@@ -202,12 +164,9 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
     StoredPosition position(m_bar);
     m_loadError.reset();
     try {
-        const std::shared_ptr<SettingsStore> store = openStore();
-        if (openGroup(*store, "dstoffset"))
-            m_settings.dstoffset = store->readString("dstoffset");
-        position.read(*store);
-        position.apply();
-        loadRegistry(*store);
+        const std::shared_ptr<StoreSession> store = openStore(m_log, kCreate);
+        loadRows(*store, loadOrder(m_schema), position, m_settings);
+        store->closeKey();
     } catch (const std::exception& e) {
         m_log.debuglog(kCreate, errorMessage(kRegistryPrefix, e));
         m_loadError = e.what();
@@ -243,79 +202,30 @@ void BarStartup::logSystemFacts(const SystemFacts& facts, const LocaleFacts& loc
         "ERROR: getting Systeminfo: ");
 }
 
-// The groups after the position, in their stored order; the first read error ends them all.
-void BarStartup::loadRegistry(SettingsStore& store) {
-    TClockSettings& s = m_settings;
-    if (openGroup(store, "display_clks"))
-        s.display_clks = store.readInteger("display_clks");
-    if (openGroup(store, "state") && store.readInteger("state") == 1)
-        m_bar.akttimeClick();
-    if (openGroup(store, "negoff"))
-        s.negoff = readFlag(store, "negoff");
-    if (openGroup(store, "popuplevel")) {
-        s.popuplevel = store.readInteger("popuplevel");
-        if (store.valueExists("popup_delay"))
-            s.popup_delay = store.readInteger("popup_delay");
-        if (store.valueExists("popups_what"))
-            s.popups_what = store.readInteger("popups_what");
-    }
-    if (openGroup(store, "colors")) {
-        s.green = readColour(store, "green");
-        s.yellow = readColour(store, "yellow");
-        s.red = readColour(store, "red");
-        if (store.valueExists("bg"))
-            s.bg = readColour(store, "bg");
-        if (store.valueExists("black"))
-            s.black = readColour(store, "black");
-    }
-    if (openGroup(store, "alpha")) {
-        if (store.valueExists("Popup_alpha_en"))
-            s.Popup_alpha_en = readFlag(store, "Popup_alpha_en");
-        if (store.valueExists("popup_alpha_val"))
-            s.popup_alpha_val = store.readInteger("popup_alpha_val");
-        if (store.valueExists("clock_alpha_en"))
-            s.clock_alpha_en = readFlag(store, "clock_alpha_en");
-        if (store.valueExists("clock_alpha_val"))
-            s.clock_alpha_val = store.readInteger("clock_alpha_val");
-    }
-    if (openGroup(store, "TNA_icon"))
-        s.TNA_icon = readFlag(store, "TNA_icon");
-    if (openGroup(store, "sound"))
-        s.play_sound = readFlag(store, "play_sound");
-    if (openGroup(store, "debug"))
-        s.debg_mode = readFlag(store, "debg_mode");
-    readWindowPositions(store, s);
-    store.closeKey();
-}
-
 void BarStartup::logSettings() {
     guarded(
         m_log, kCreate,
         [&] {
-            const TClockSettings& s = m_settings;
-            const auto line = [&](std::string_view name, const std::string& value) {
-                m_log.debuglog(kSettingsInfo, std::string(name) + ": " + value);
-            };
-            line("TNA_icon", flagText(s.TNA_icon));
-            line("c_green", hex8(s.green));
-            line("c_yellow", hex8(s.yellow));
-            line("c_red", hex8(s.red));
-            line("c_black", hex8(s.black));
-            line("c_bg", hex8(s.bg));
-            line("p_delay", std::to_string(s.popup_delay));
-            line("popup_what", hex8(static_cast<std::uint32_t>(s.popups_what)));
-            line("negoff", flagText(s.negoff));
-            line("display_clocks", hex8(static_cast<std::uint32_t>(s.display_clks)));
-            line("top", std::to_string(m_bar.top()));
-            line("left", std::to_string(m_bar.left()));
-            line("dstoffset", s.dstoffset);
-            line("Popup_alpha_en", flagText(s.Popup_alpha_en));
-            line("popup_alpha_val", std::to_string(s.popup_alpha_val));
-            line("clock_alpha_en", flagText(s.clock_alpha_en));
-            line("clock_alpha_val", std::to_string(s.clock_alpha_val));
-            line("play_sound", flagText(s.play_sound));
+            for (const SettingRow* row : logOrder(m_schema))
+                m_log.debuglog(kSettingsInfo, std::string(row->logLabel) + ": " +
+                                                  settingText(*row, m_settings, m_bar));
         },
         "ERROR: writing settings to debug: ");
+}
+
+SaveOutcome BarStartup::formClose(const StoreOpener& openStore) {
+    m_saveError.reset();
+    try {
+        const std::shared_ptr<StoreSession> session = openStore(m_log, kClose);
+        writeSettings(*session, m_bar, m_settings, m_schema);
+        session->closeKey();
+        session->commit();
+        return SaveOutcome::Saved;
+    } catch (const std::exception& e) {
+        m_log.debuglog(kClose, errorMessage("ERROR: ", e));
+        m_saveError = e.what();
+        return SaveOutcome::Failed;
+    }
 }
 
 void BarStartup::formShow(const StoreOpener& openStore) {
@@ -327,8 +237,10 @@ void BarStartup::formShow(const StoreOpener& openStore) {
         guarded(
             m_log, kShow,
             [&] {
-                const std::shared_ptr<SettingsStore> store = openStore();
-                position.read(*store);
+                const std::shared_ptr<StoreSession> store = openStore(m_log, kShow);
+                std::vector<const SettingRow*> rows = loadOrder(m_schema);
+                std::erase_if(rows, [](const SettingRow* row) { return !isPosition(*row); });
+                loadRows(*store, rows, position, m_settings);
                 store->closeKey();
                 position.apply();
             },

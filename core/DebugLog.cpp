@@ -1,5 +1,7 @@
 #include "core/DebugLog.h"
 
+#include "core/TimeBase.h"
+
 namespace dudi {
 
 std::string logLine(std::string_view stamp, std::string_view location, std::string_view message) {
@@ -15,7 +17,7 @@ std::string logLine(std::string_view stamp, std::string_view location, std::stri
 }
 
 std::string logStamp(const LocaleFacts& locale, long long msOfDay) {
-    const long long day = 86400LL * 1000;
+    const long long day = static_cast<long long>(kSecondsPerDay) * kMsPerSecond;
     const long long t = ((msOfDay % day) + day) % day;
     return formatTimeOfDay(locale, t / 1000) + "." + std::to_string(t % 1000);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TimeBase.h"
+
 namespace dudi {
 namespace {
 
@@ -175,7 +177,7 @@ std::string clockPattern(std::string_view longTimeFormat) {
 }
 
 std::string formatTimeOfDay(const LocaleFacts& locale, long long secondsOfDay) {
-    const long long day = 86400;
+    const long long day = kSecondsPerDay;
     const long long t = ((secondsOfDay % day) + day) % day;
     const long long hour = t / 3600, minute = t / 60 % 60, second = t % 60;
     const std::string_view format = locale.longTimeFormat;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/RegistryModel.h"
-#include "core/SettingsStore.h"
+#include "ports/SettingsStore.h"
 
 namespace dudi {
 

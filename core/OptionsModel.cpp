@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/SettingsSchema.h"
+
 namespace dudi {
 namespace {
 
@@ -55,22 +57,25 @@ std::int32_t encodePopupsWhat(const std::array<bool, kPopupKinds>& kinds) {
 }
 
 void applyControls(const OptionsControls& c, TClockSettings& settings) {
-    settings.debg_mode = c.debug;
-    settings.dstoffset = c.offset;
-    settings.negoff = c.negativeOffset;
-    settings.display_clks = encodeDisplayClks(c.display);
-    settings.green = c.colours[0];
-    settings.yellow = c.colours[1];
-    settings.red = c.colours[2];
-    settings.black = c.colours[3];
-    settings.bg = c.colours[4];
-    settings.TNA_icon = c.trayIcon;
-    settings.popups_what = encodePopupsWhat(c.popupKinds);
-    settings.popuplevel = c.level;
-    settings.popup_delay = c.delay;
-    settings.Popup_alpha_en = c.translucentPopups;
-    settings.popup_alpha_val = c.alpha;
-    settings.play_sound = c.sound;
+    TClockSettings edited;
+    edited.debg_mode = c.debug;
+    edited.dstoffset = c.offset;
+    edited.negoff = c.negativeOffset;
+    edited.display_clks = encodeDisplayClks(c.display);
+    edited.green = c.colours[0];
+    edited.yellow = c.colours[1];
+    edited.red = c.colours[2];
+    edited.black = c.colours[3];
+    edited.bg = c.colours[4];
+    edited.TNA_icon = c.trayIcon;
+    edited.popups_what = encodePopupsWhat(c.popupKinds);
+    edited.popuplevel = c.level;
+    edited.popup_delay = c.delay;
+    edited.Popup_alpha_en = c.translucentPopups;
+    edited.popup_alpha_val = c.alpha;
+    edited.play_sound = c.sound;
+    // The schema says which settings the dialog owns; the others keep what the record holds.
+    copyEditedSettings(edited, settings);
 }
 
 std::optional<std::string> popupLevelText(int position) {

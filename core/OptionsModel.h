@@ -58,8 +58,8 @@ std::int32_t encodeDisplayClks(const std::array<bool, kDisplayBoxes>& boxes);
 /// 0x000F, 0x00F0, 0x0F00, 0xF000 for each checked kind.
 std::int32_t encodePopupsWhat(const std::array<bool, kPopupKinds>& kinds);
 
-/// Copies the controls into the record; the offset is stored as typed. The caller has checked
-/// the offset already (and replaced a text that does not read).
+/// Copies the controls into the settings the schema marks as the dialog's; the offset is stored
+/// as typed. The caller has checked the offset already (and replaced a text that does not read).
 void applyControls(const OptionsControls& controls, TClockSettings& settings);
 
 /// "0 - None" .. "4 - Popups on green"; nothing for a position outside 0..4.

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/TimeBase.h"
+
 namespace dudi {
 namespace {
 
-constexpr std::int64_t kMsPerDay = std::int64_t{86400} * 1000;
+constexpr std::int64_t kMsPerDay = std::int64_t{kSecondsPerDay} * kMsPerSecond;
 
 constexpr std::array kFateTexts{
     std::pair{ClockFate::Waiting, "Asking the time server\u2026"},

@@ -23,8 +23,4 @@ QIcon programIcon(const QString& path) {
     return icon;
 }
 
-QPixmap programPixmap(const QString& path, QSize logicalSize, qreal devicePixelRatio) {
-    return programIcon(path).pixmap(logicalSize, devicePixelRatio);
-}
-
 } // namespace dudi

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ClockSetter.h"
-#include "platform/SntpExchange.h"
+#include "ports/ClockSetter.h"
+#include "ports/SntpExchange.h"
 
 namespace dudi {
 

@@ -1,4 +1,6 @@
-#include "platform/SystemFacts.h"
+#include "platform/SystemServices.h"
+
+#include "core/BarStartup.h"
 
 #include <QString>
 #include <QSysInfo>

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/Clock.h"
+#include "ports/Clock.h"
 
 namespace dudi {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/SntpExchange.h"
+#include "ports/SntpExchange.h"
 
 class QHostInfo;
 class QUdpSocket;

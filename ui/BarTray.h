@@ -8,7 +8,7 @@
 #include "core/AppError.h"
 #include "core/ClockSettings.h"
 #include "core/TrayContent.h"
-#include "platform/TrayService.h"
+#include "ports/TrayService.h"
 
 class QWidget;
 

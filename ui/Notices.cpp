@@ -15,6 +15,10 @@ void showNotice(const std::string& text) {
     box->show();
 }
 
+void showErrorBox(const std::string& text) {
+    QMessageBox::critical(nullptr, QStringLiteral("Dudiraridav"), QString::fromStdString(text));
+}
+
 void printError(const std::string& text) {
     std::fprintf(stderr, "dudiraridav: %s\n", text.c_str());
     std::fflush(stderr);

@@ -18,8 +18,6 @@
 #include "core/Alerts.h"
 #include "core/AppError.h"
 #include "core/LoadReport.h"
-#include "platform/Clock.h"
-#include "platform/PageOpener.h"
 #include "ui/BarButton.h"
 #include "ui/BarControls.h"
 #include "ui/BarFont.h"
@@ -27,7 +25,6 @@
 #include "ui/BarTray.h"
 #include "ui/BarWindow.h"
 #include "ui/ColourMapping.h"
-#include "ui/GuardedApplication.h"
 
 namespace dudi {
 namespace {
@@ -69,25 +66,22 @@ TForm1::TForm1(BarServices services, QWidget* parent)
     m_tray = std::make_unique<BarTray>(m_window, m_services.tray, m_log, m_settings);
     std::shared_ptr<StoreSession> loaded;
     m_startup.formCreate(
-        [&] {
-            loaded = openLoadStore("form1.create");
+        [&](Logger& log, std::string_view location) {
+            loaded = m_services.openStore(log, location);
             return loaded;
         },
         m_services.facts, m_services.locale);
     reportIncompleteLoad(loaded.get());
     for (const std::string& problem : m_services.links.problems)
         debuglog("form1.create", "menu links, " + problem);
-    m_services.pages.setFailureHandler([this](const std::string& address, const std::string& why) {
-        debuglog("form1.menulink", "Cannot open " + address + ": " + why);
-        m_services.showNotice("The page " + address + " could not be opened: " + why + ".");
-    });
     m_timer->start(kCycleMs);
-    GuardedApplication::setLog(&m_log);
 }
 
-TForm1::~TForm1() {
-    GuardedApplication::setLog(nullptr);
-    m_services.pages.setFailureHandler({});
+TForm1::~TForm1() = default;
+
+void TForm1::pageFailed(const std::string& address, const std::string& why) {
+    debuglog("form1.menulink", "Cannot open " + address + ": " + why);
+    m_services.showNotice("The page " + address + " could not be opened: " + why + ".");
 }
 
 void TForm1::connectButtons(const BarControls& controls) {
@@ -143,10 +137,6 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     showBarMenu(event->globalPos());
-}
-
-std::shared_ptr<StoreSession> TForm1::openLoadStore(std::string_view location) {
-    return m_services.openStore(m_log, location);
 }
 
 void TForm1::reportIncompleteLoad(StoreSession* loaded) {
@@ -206,9 +196,14 @@ void TForm1::Timer1Timer() {
         debuglog("form1.timer1timer E01", *readout.offsetError);
     showReadout(readout);
     raiseAlerts(readout);
-    if (m_settings.TNA_icon)
-        m_tray->update({readout.texts[1], readout.texts[2], readout.texts[3], readout.texts[4]},
+    if (m_settings.TNA_icon) {
+        const auto text = [&](TickKind kind) {
+            return readout.texts[static_cast<std::size_t>(kind)];
+        };
+        m_tray->update({text(TickKind::Building), text(TickKind::Planet), text(TickKind::Starbase),
+                        text(TickKind::EMatter)},
                        readout.nearestAlarm);
+    }
 }
 
 void TForm1::raiseAlerts(const CycleReadout& readout) {
@@ -329,7 +324,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_window.recreating() || event->spontaneous())
         return;
-    m_startup.formShow([this] { return openLoadStore("form1.show"); });
+    m_startup.formShow(m_services.openStore);
     m_window.shown();
 }
 
@@ -350,8 +345,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_closing = true;
     m_timer->stop();
     emit closing();
-    const SaveOutcome saved =
-        m_startup.formClose([this] { return m_services.openStore(m_log, "form1.close"); });
+    const SaveOutcome saved = m_startup.formClose(m_services.openStore);
     if (saved == SaveOutcome::Failed) {
         const std::string reason = m_startup.saveError().value_or("");
         if (m_endRequested)

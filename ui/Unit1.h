@@ -15,11 +15,10 @@
 #include "core/DebugLog.h"
 #include "core/LocaleFacts.h"
 #include "core/MenuLinks.h"
-#include "platform/StoreSession.h"
 #include "ui/BarMenus.h"
 #include "ui/BarPlacement.h"
+#include "ui/BarServices.h"
 #include "ui/BarWindow.h"
-#include "ui/Notices.h"
 
 class QFrame;
 class QLabel;
@@ -31,32 +30,7 @@ namespace dudi {
 
 struct BarControls;
 class BarTray;
-class Clock;
-class PageOpener;
 class PopupShower;
-class TrayService;
-
-/// Opens the settings store for one load or one save; its own problems are logged under
-/// the location of the sequence that opened it.
-using StoreSessionOpener =
-    std::function<std::unique_ptr<StoreSession>(Logger& log, std::string_view location)>;
-
-/// What the bar needs from the outside world; main.cpp hands in the real ones, tests fakes.
-struct BarServices {
-    Clock& clock;
-    PageOpener& pages;
-    TrayService& tray;
-    const SystemFacts& facts;
-    StoreSessionOpener openStore;
-    /// Shows a modal error box with one OK button.
-    std::function<void(const std::string& text)> showError;
-    LocaleFacts locale;
-    MenuLinksFile links;
-    /// Tells the user something without waiting for an answer.
-    std::function<void(const std::string& text)> showNotice = dudi::showNotice;
-    /// Reports a failure where nobody has to answer it (standard error).
-    std::function<void(const std::string& text)> printError = dudi::printError;
-};
 
 inline constexpr const char* kBarCaption = "Korvan Clock - Dudiraridav ";
 
@@ -78,6 +52,10 @@ public:
     void debuglog(std::string_view location, std::string_view message) {
         m_log.debuglog(location, message);
     }
+
+    /// A page that a menu entry asked for could not be opened: logged and told to the user.
+    /// The composition root hands the page opener's failures here.
+    void pageFailed(const std::string& address, const std::string& why);
 
     /// The system asks the program to end (a signal, the end of the desktop session): the
     /// bar closes and saves as its close button does, but nothing waits on an answer; a failed
@@ -123,7 +101,6 @@ private:
     void setCaption(const std::string& caption) override;
     void clearAlertStates() override { m_alertStates.fill(0); }
 
-    std::shared_ptr<StoreSession> openLoadStore(std::string_view location);
     void reportIncompleteLoad(StoreSession* loaded);
     void raiseAlerts(const CycleReadout& readout);
     void connectButtons(const BarControls& controls);

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "platform/AlertSound.h"
 #include "platform/Pictures.h"
+#include "ports/AlertSound.h"
 
 namespace dudi {
 namespace {

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "core/ApCalculator.h"
-#include "platform/Clock.h"
+#include "ports/Clock.h"
 #include "ui/CalculatorParts.h"
 
 namespace dudi {

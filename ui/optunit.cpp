@@ -11,9 +11,9 @@
 #include <QSlider>
 
 #include "core/TimeBase.h"
-#include "platform/Autostart.h"
-#include "platform/PageOpener.h"
 #include "platform/VersionFetch.h"
+#include "ports/Autostart.h"
+#include "ports/PageOpener.h"
 #include "ui/ActivatableLabel.h"
 #include "ui/ColourMapping.h"
 #include "ui/DialogControls.h"

@@ -12,6 +12,7 @@
 #include "core/ClockSettings.h"
 #include "core/OptionsModel.h"
 #include "core/UpdateCheck.h"
+#include "ports/UserMessages.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -45,8 +46,7 @@ struct OptionsServices {
     /// Whether the desktop session starts the program; read at every show.
     Autostart& autostart;
     ColourChooser chooseColour;
-    /// Shows a modal error box with one OK button.
-    std::function<void(const std::string& text)> showError;
+    ShowError showError;
     /// Where the version file and the manual are found; ends in "/".
     std::string homePage = kHomePage;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/ClockSetter.h"
+#include "ports/ClockSetter.h"
 
 namespace dudi {
 

@@ -1,4 +1,5 @@
-#include "platform/Clock.h"
+#include "platform/SystemServices.h"
+#include "ports/Clock.h"
 
 #include <QDateTime>
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/RegFileFormat.h"
+#include "platform/SystemServices.h"
 #include "platform/linux/FileReplacement.h"
 
 namespace dudi {
@@ -246,12 +247,14 @@ void RegFileStore::commit() {
     writeAtomically(m_path, text);
 }
 
-std::unique_ptr<StoreSession> openSettingsStore(Logger& log, std::string_view location) {
+StoreOpener settingsStoreOpener() {
     // One reading serves the load, the first show and the save of a run while the file is
     // unchanged.
-    static std::shared_ptr<SettingsFileReading> lastReading;
-    return std::make_unique<RegFileStore>(RegFileStore::defaultFilePath(), log, location,
-                                          lastReading);
+    auto lastReading = std::make_shared<std::shared_ptr<SettingsFileReading>>();
+    return [lastReading](Logger& log, std::string_view location) {
+        return std::make_shared<RegFileStore>(RegFileStore::defaultFilePath(), log, location,
+                                              *lastReading);
+    };
 }
 
 } // namespace dudi

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppError.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
-#include "platform/StoreSession.h"
+#include "ports/StoreSession.h"
 
 namespace dudi {
 

@@ -1,4 +1,5 @@
 #include "platform/linux/TimedateClockSetter.h"
+#include "platform/SystemServices.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/ClockSetter.h"
 #include "platform/linux/KernelClock.h"
+#include "ports/ClockSetter.h"
 
 namespace dudi {
 

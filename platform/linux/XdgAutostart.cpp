@@ -8,6 +8,7 @@
 
 #include "core/AppError.h"
 #include "core/DesktopEntry.h"
+#include "platform/SystemServices.h"
 
 namespace dudi {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "platform/Autostart.h"
+#include "ports/Autostart.h"
 
 namespace dudi {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/AppError.h"
-#include "platform/Autostart.h"
+#include "platform/SystemServices.h"
+#include "ports/Autostart.h"
 
 namespace dudi {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/windows/WinClockSetter.h"
+#include "platform/SystemServices.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/ClockSetter.h"
+#include "ports/ClockSetter.h"
 
 namespace dudi {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/RegistryModel.h"
-#include "platform/StoreSession.h"
+#include "platform/SystemServices.h"
+#include "ports/StoreSession.h"
 
 namespace dudi {
 namespace {
@@ -142,8 +143,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<StoreSession> openSettingsStore(Logger&, std::string_view) {
-    return std::make_unique<WinRegistryStore>();
+StoreOpener settingsStoreOpener() {
+    return [](Logger&, std::string_view) { return std::make_shared<WinRegistryStore>(); };
 }
 
 } // namespace dudi

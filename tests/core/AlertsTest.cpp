@@ -7,28 +7,14 @@
 #include "core/Alerts.h"
 #include "core/PopupCountdown.h"
 #include "tests/support/RecordingLog.h"
+#include "tests/support/RecordingPopup.h"
 
 using namespace dudi;
 
 using dudi::fakes::RecordingLog;
+using dudi::fakes::RecordingPopup;
 
 namespace {
-
-struct ShowCall {
-    int left, top;
-    std::string text;
-    int index, steps;
-    bool withSound;
-};
-
-class RecordingPopup final : public PopupShower {
-public:
-    void popup_show(int left, int top, const std::string& text, int index, int steps,
-                    bool withSound) override {
-        calls.push_back({left, top, text, index, steps, withSound});
-    }
-    std::vector<ShowCall> calls;
-};
 
 struct Fixture {
     TClockSettings settings;
@@ -98,7 +84,7 @@ TEST(ShowPopup, FullApproachShowsTheBuildingTextAtEachBand) {
     ASSERT_EQ(f.popup.calls.size(), 4u);
     const char* times[] = {"00:30:00", "00:20:00", "00:10:00", "00:00:30"};
     for (std::size_t i = 0; i < 4; ++i) {
-        const ShowCall& c = f.popup.calls[i];
+        const RecordingPopup::Call& c = f.popup.calls[i];
         EXPECT_EQ(c.text, std::string("Building Tick in:\n\r") + times[i]);
         EXPECT_EQ(c.left, 0);
         EXPECT_EQ(c.top, 0);
@@ -186,7 +172,7 @@ TEST(ShowPopup, PassesPositionTextAndIndexThrough) {
                                  "Starbase Tick in:\n\r00:25:00", 2),
               4);
     ASSERT_EQ(f.popup.calls.size(), 1u);
-    const ShowCall& c = f.popup.calls[0];
+    const RecordingPopup::Call& c = f.popup.calls[0];
     EXPECT_EQ(c.left, 12);
     EXPECT_EQ(c.top, -34);
     EXPECT_EQ(c.text, "Starbase Tick in:\n\r00:25:00");

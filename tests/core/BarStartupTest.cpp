@@ -12,7 +12,9 @@
 #include "core/BarLayout.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
-#include "core/WindowPositions.h"
+#include "core/SettingsSchema.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/MemorySession.h"
 
 namespace dudi {
 namespace {
@@ -80,29 +82,8 @@ private:
     const TClockSettings& m_settings;
 };
 
-class FakeFacts final : public SystemFacts {
-public:
-    int zoneBiasMinutes() const override {
-        if (zoneFails)
-            throw PlatformError("no zone");
-        return bias;
-    }
-    OsVersion osVersion() const override {
-        if (versionFails)
-            throw PlatformError("no version");
-        return os;
-    }
-    CivilDate today() const override { return date; }
-
-    int bias = -60;
-    OsVersion os{6, 1, 0, "Debian GNU/Linux 12 (bookworm)"};
-    CivilDate date{2026, 12, 12};
-    bool zoneFails = false;
-    bool versionFails = false;
-};
-
 // A save session over a model that can be told to fail at its n-th write or at commit.
-class FaultySession final : public SettingsStore {
+class FaultySession final : public StoreSession {
 public:
     FaultySession(RegistryModel& model, int failAtWrite, bool failCommit, bool& committed)
         : m_inner(model), m_failAtWrite(failAtWrite), m_failCommit(failCommit),
@@ -122,7 +103,7 @@ public:
         m_inner.writeString(n, v);
     }
     void closeKey() override { m_inner.closeKey(); }
-    void commit() {
+    void commit() override {
         if (m_failCommit)
             throw StoreError("rename failed");
         m_committed = true;
@@ -142,26 +123,34 @@ private:
 };
 
 struct Harness {
+    explicit Harness(SettingsSchema rows = kSettingsSchema) : schema(rows) {
+        // The facts the start-up log lines below were written for.
+        facts.bias = -60;
+        facts.os = {6, 1, 0, "Debian GNU/Linux 12 (bookworm)"};
+    }
+
     RegistryModel model;
     TClockSettings settings;
     FakeBar bar{settings};
     DebugLog log{[] { return std::string("T"); }, [this] { return settings.debg_mode; }};
-    BarStartup startup{bar, settings, log};
-    FakeFacts facts;
+    SettingsSchema schema;
+    BarStartup startup{bar, settings, log, schema};
+    fakes::FakeSystemFacts facts;
     LocaleFacts locale;
+    fakes::StoreScript script;
     int storesOpened = 0;
 
     StoreOpener opener() {
-        return [this] {
+        return [this](Logger&, std::string_view) {
             ++storesOpened;
-            return std::make_unique<MemoryStore>(model);
+            return std::make_unique<fakes::MemorySession>(model, script);
         };
     }
     void create() { startup.formCreate(opener(), facts, locale); }
     void show() { startup.formShow(opener()); }
     SaveOutcome close(int failAtWrite = 0, bool failCommit = false) {
         committed = false;
-        return startup.formClose([&] {
+        return startup.formClose([&](Logger&, std::string_view) {
             return std::make_unique<FaultySession>(model, failAtWrite, failCommit, committed);
         });
     }
@@ -493,8 +482,11 @@ TEST(BarStartupCreate, FailingZoneQueryCountsAsGmt) {
 
 TEST(BarStartupCreate, StoreThatCannotBeOpenedKeepsTheDefaults) {
     Harness h;
-    h.startup.formCreate([]() -> std::unique_ptr<SettingsStore> { throw StoreError("locked"); },
-                         h.facts, h.locale);
+    h.startup.formCreate(
+        [](Logger&, std::string_view) -> std::shared_ptr<StoreSession> {
+            throw StoreError("locked");
+        },
+        h.facts, h.locale);
 
     EXPECT_THAT(h.errorsAt("form1.create"),
                 ElementsAre("ERROR: in registry block: StoreError | locked"));
@@ -710,9 +702,11 @@ TEST(BarStartupClose, WritesEveryKeyAndCommits) {
             EXPECT_EQ(stored->name, w.name) << "a new value is spelled as the save writes it";
         }
         EXPECT_EQ(h.model.text(key("dstoffset"), "dstoffset"), h.settings.dstoffset);
-        for (const StoredWindowPosition& entry : kWindowPositions)
-            EXPECT_EQ(h.model.text(key("windows"), entry.name), h.settings.*entry.member)
-                << entry.name;
+        for (const SettingRow& row : kSettingsSchema)
+            if (row.group == "windows")
+                EXPECT_EQ(h.model.text(key(row.group), row.name),
+                          h.settings.*std::get<std::string TClockSettings::*>(row.member))
+                    << row.name;
         EXPECT_EQ(h.model.keys().size(), 13u);
         EXPECT_THAT(h.errorsAt("form1.close"), IsEmpty());
     }
@@ -793,8 +787,10 @@ TEST(BarStartupClose, FailedCommitOrOpenAsksForTheBoxEvenWithTheLogOff) {
         h.create();
         h.settings.debg_mode = false;
         const auto lines = h.log.lines().size();
-        const SaveOutcome outcome = h.startup.formClose(
-            []() -> std::unique_ptr<FaultySession> { throw StoreError("read-only"); });
+        const SaveOutcome outcome =
+            h.startup.formClose([](Logger&, std::string_view) -> std::shared_ptr<StoreSession> {
+                throw StoreError("read-only");
+            });
         EXPECT_EQ(outcome, SaveOutcome::Failed);
         EXPECT_EQ(h.log.lines().size(), lines);
     }
@@ -812,6 +808,88 @@ TEST(BarStartupClose, HandDeletedKeyReappearsAndOtherValuesStay) {
     EXPECT_EQ(h.model.integer(key("colors"), "green"), 1);
     EXPECT_EQ(h.model.integer(key("colors"), "custom"), 99);
     EXPECT_EQ(h.model.text(key("extra"), "note"), "kept");
+}
+
+// A setting added as one row is saved in its place, loaded after the others and logged last,
+// with no other change. It reuses clock_alpha_val's member, so the load shows the row's value
+// winning over the alpha group's.
+TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
+    std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
+    rows.push_back({"trial", "trial_value", "trial", &TClockSettings::clock_alpha_val,
+                    StoredKind::Integer, ReadRule::IfPresent, 28, 19, Edited::No});
+    ASSERT_EQ(schemaFault(rows), "");
+
+    Harness first(rows);
+    first.create();
+    first.settings.clock_alpha_val = 77;
+    ASSERT_EQ(first.close(), SaveOutcome::Saved);
+    EXPECT_EQ(first.model.integer(key("trial"), "trial_value"), 77);
+    EXPECT_EQ(first.model.keys().size(), 14u);
+
+    Harness second(rows);
+    second.model.setInteger(key("alpha"), "clock_alpha_val", 10);
+    second.model.setInteger(key("trial"), "trial_value", 12);
+    second.create();
+    EXPECT_EQ(second.settings.clock_alpha_val, 12);
+    const std::vector<std::string> dump = second.linesAt("Settings.info:");
+    ASSERT_EQ(dump.size(), 19u);
+    EXPECT_EQ(dump[16], "clock_alpha_val: 12");
+    EXPECT_EQ(dump.back(), "trial: 12");
+
+    Harness without;
+    without.model = second.model;
+    without.create();
+    EXPECT_EQ(without.settings.clock_alpha_val, 10) << "the stock schema ignores the new key";
+}
+
+// What a row may not do: each fault is caught before the table is used.
+TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
+    const struct {
+        const char* name;
+        SettingRow row;
+        std::string_view fault;
+    } cases[] = {
+        {"flag member stored as text",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 28, 0,
+          Edited::No},
+         "a kind does not suit its member"},
+        {"load rank taken",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 5, 0,
+          Edited::No},
+         "a rank is used twice"},
+        {"log rank taken",
+         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 28, 1,
+          Edited::No},
+         "a rank is used twice"},
+        {"logged without a label",
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 28, 19,
+          Edited::No},
+         "a rank is out of range or a logged row has no label"},
+        {"colors group split by the load",
+         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 28, 0,
+          Edited::No},
+         "a group's rows are not loaded together"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
+        rows.push_back(c.row);
+        EXPECT_EQ(schemaFault(rows), c.fault) << c.name;
+    }
+}
+
+// The options dialog's Apply reaches exactly the rows marked as its own.
+TEST(SettingsSchemaRow, ApplyCopiesOnlyTheDialogsSettings) {
+    Harness changed;
+    changeEverySetting(changed);
+    TClockSettings to;
+    copyEditedSettings(changed.settings, to);
+    EXPECT_EQ(to.dstoffset, changed.settings.dstoffset);
+    EXPECT_EQ(to.black, changed.settings.black);
+    EXPECT_EQ(to.popup_alpha_val, changed.settings.popup_alpha_val);
+    EXPECT_EQ(to.debg_mode, changed.settings.debg_mode);
+    const TClockSettings defaults;
+    EXPECT_EQ(to.clock_alpha_en, defaults.clock_alpha_en);
+    EXPECT_EQ(to.clock_alpha_val, defaults.clock_alpha_val);
 }
 
 } // namespace

@@ -37,8 +37,8 @@
 #include "platform/SntpClient.h"
 #include "platform/TerminationRequests.h"
 #include "platform/VersionFetch.h"
+#include "tests/support/BarRig.h"
 #include "tests/support/FakeAutostart.h"
-#include "tests/support/FakeServices.h"
 #include "tests/support/FakeTimeSync.h"
 #include "tests/support/FakeTray.h"
 #include "ui/Unit1.h"
@@ -59,13 +59,10 @@ using namespace fakes;
 
 /// The services and the windows made so far; a window that needs another makes it first.
 struct Gallery {
-    FakeClock clock;
-    RecordingPageOpener pages;
-    FakeTray tray;
-    FakeSystemFacts facts;
-    RegistryModel registry;
-    StoreScript store;
-    std::unique_ptr<TForm1> bar;
+    BarRig rig;
+    FakeClock& clock = rig.clock;
+    RecordingPageOpener& pages = rig.pages;
+    BarRig::Bar bar;
     std::unique_ptr<Tdebug_window> debugWindow;
     std::unique_ptr<Tform4_aboutbox> aboutBox;
     std::unique_ptr<TForm3> popup;
@@ -81,13 +78,7 @@ struct Gallery {
 
     TForm1& theBar() {
         if (!bar)
-            bar = std::make_unique<TForm1>(
-                BarServices{clock, pages, tray, facts,
-                            [this](Logger&, std::string_view) {
-                                return std::make_unique<MemorySession>(registry, store);
-                            },
-                            [](const std::string&) {}, LocaleFacts{},
-                            parseMenuLinks("news\t-\tNews\thttps://example.org/news\tnews1\n")});
+            bar = rig.makeBar(parseMenuLinks("news\t-\tNews\thttps://example.org/news\tnews1\n"));
         return *bar;
     }
     QWidget* showTool(std::unique_ptr<QWidget> window) {

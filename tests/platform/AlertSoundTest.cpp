@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/AppError.h"
-#include "platform/AlertSound.h"
+#include "platform/SonarSound.h"
 
 using namespace dudi;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PageOpener.h"
+#include "platform/DesktopPageOpener.h"
 
 namespace dudi {
 namespace {

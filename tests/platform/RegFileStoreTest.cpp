@@ -26,8 +26,9 @@
 #include "core/AppError.h"
 #include "core/MemoryStore.h"
 #include "core/RegFileFormat.h"
-#include "platform/StoreSession.h"
+#include "platform/SystemServices.h"
 #include "platform/linux/RegFileStore.h"
+#include "ports/StoreSession.h"
 #include "tests/platform/SaverSettings.h"
 
 namespace dudi {
@@ -87,7 +88,7 @@ protected:
         m_file = m_configHome + "/Brindlewick/dudiraridav.reg";
     }
 
-    std::unique_ptr<StoreSession> open() { return openSettingsStore(m_log, "form1.close"); }
+    std::shared_ptr<StoreSession> open() { return m_open(m_log, "form1.close"); }
 
     void save(const RegistryModel& model) {
         auto session = open();
@@ -95,6 +96,7 @@ protected:
         session->commit();
     }
 
+    StoreOpener m_open = settingsStoreOpener();
     QTemporaryDir m_dir;
     QString m_configHome;
     QString m_file;

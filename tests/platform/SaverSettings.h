@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/RegistryModel.h"
-#include "core/SettingsStore.h"
+#include "ports/SettingsStore.h"
 
 namespace dudi::testing_support {
 

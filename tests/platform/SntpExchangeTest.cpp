@@ -21,9 +21,10 @@
 #include <optional>
 
 #include "core/AppError.h"
-#include "platform/Clock.h"
 #include "platform/SntpClient.h"
+#include "platform/SystemServices.h"
 #include "platform/UdpSntpExchange.h"
+#include "ports/Clock.h"
 #include "tests/support/FakeTimeSync.h"
 #include "tests/support/WaitScale.h"
 

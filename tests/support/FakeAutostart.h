@@ -2,7 +2,7 @@
 // A desktop session for tests: it remembers whether it starts the program, or refuses.
 
 #include "core/AppError.h"
-#include "platform/Autostart.h"
+#include "ports/Autostart.h"
 
 namespace dudi::fakes {
 

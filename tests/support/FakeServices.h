@@ -1,17 +1,17 @@
 #pragma once
-// Fakes of the services the windows use: a clock the test sets, a page opener that records.
+// Fakes of the ports the bar and the windows use: a clock the test sets, a page opener that
+// records, fixed system facts. Plain C++: the core tests use them too.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/AppError.h"
-#include "core/BarStartup.h"
-#include "core/MemoryStore.h"
-#include "core/RegistryModel.h"
-#include "platform/Clock.h"
-#include "platform/PageOpener.h"
-#include "platform/StoreSession.h"
+#include "ports/Clock.h"
+#include "ports/PageOpener.h"
+#include "ports/StoreSession.h"
+#include "ports/SystemFacts.h"
+#include "tests/support/MemorySession.h"
 
 namespace dudi::fakes {
 
@@ -51,59 +51,27 @@ public:
 class FakeSystemFacts final : public SystemFacts {
 public:
     int bias = 0;
-    int zoneBiasMinutes() const override { return bias; }
-    OsVersion osVersion() const override { return {6, 1, 0, "Test System"}; }
-    CivilDate today() const override { return {2026, 12, 12}; }
-};
+    OsVersion os{6, 1, 0, "Test System"};
+    CivilDate date{2026, 12, 12};
+    bool zoneFails = false;
+    bool versionFails = false;
 
-/// How the sessions of a MemorySession store behave beyond the eight operations.
-struct StoreScript {
-    bool failCommit = false;              // as a full disk would
-    std::vector<std::string> unread;      // parts of the store that did not read
-    KeptCopy kept;                        // what keepCopy() reports
-    std::optional<std::string> copyFails; // keepCopy() raises this instead
-    int copiesAsked = 0;
-};
-
-/// A settings store session over an in-memory registry that outlives it.
-class MemorySession final : public StoreSession {
-public:
-    MemorySession(RegistryModel& model, StoreScript& script) : m_store(model), m_script(script) {}
-
-    bool keyExists(std::string_view path) override { return m_store.keyExists(path); }
-    bool openKey(std::string_view path, bool create) override {
-        return m_store.openKey(path, create);
+    int zoneBiasMinutes() const override {
+        if (zoneFails)
+            throw PlatformError("no zone");
+        return bias;
     }
-    bool valueExists(std::string_view name) override { return m_store.valueExists(name); }
-    std::int32_t readInteger(std::string_view name) override { return m_store.readInteger(name); }
-    std::string readString(std::string_view name) override { return m_store.readString(name); }
-    void writeInteger(std::string_view name, std::int32_t v) override {
-        m_store.writeInteger(name, v);
+    OsVersion osVersion() const override {
+        if (versionFails)
+            throw PlatformError("no version");
+        return os;
     }
-    void writeString(std::string_view name, std::string_view v) override {
-        m_store.writeString(name, v);
-    }
-    void closeKey() override { m_store.closeKey(); }
-    void commit() override {
-        if (m_script.failCommit)
-            throw StoreError("disk full");
-    }
-    std::vector<std::string> unreadParts() const override { return m_script.unread; }
-    KeptCopy keepCopy() override {
-        ++m_script.copiesAsked;
-        if (m_script.copyFails)
-            throw StoreError(*m_script.copyFails);
-        return m_script.kept;
-    }
-
-private:
-    MemoryStore m_store;
-    StoreScript& m_script;
+    CivilDate today() const override { return date; }
 };
 
 /// Local ms on 2026-12-12 at the given time of day.
 constexpr LocalMs localAt(int h, int m, int s, int ms = 0) {
-    return 20434LL * 86400 * 1000 + ((LocalMs{h} * 60 + m) * 60 + s) * 1000 + ms;
+    return 20434LL * kSecondsPerDay * 1000 + ((LocalMs{h} * 60 + m) * 60 + s) * 1000 + ms;
 }
 
 } // namespace dudi::fakes

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ClockSetter.h"
-#include "platform/SntpExchange.h"
+#include "ports/ClockSetter.h"
+#include "ports/SntpExchange.h"
 
 namespace dudi::fakes {
 

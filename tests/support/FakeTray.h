@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/AppError.h"
-#include "platform/TrayService.h"
+#include "ports/TrayService.h"
 
 namespace dudi::fakes {
 

@@ -9,8 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "tests/support/FakeServices.h"
-#include "tests/support/FakeTray.h"
+#include "tests/support/BarRig.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/Unit1.h"
 
@@ -48,13 +47,8 @@ QAccessibleInterface* accessible(QObject* object) {
 class BarKeyboardTest : public QObject {
     Q_OBJECT
 
-    FakeClock m_clock;
-    RecordingPageOpener m_pages;
-    FakeTray m_tray;
-    FakeSystemFacts m_facts;
-    RegistryModel m_registry;
-    StoreScript m_store;
-    std::unique_ptr<TForm1> m_bar;
+    BarRig m_rig;
+    BarRig::Bar m_bar;
 
     template <class T = QWidget> T* child(const char* name) {
         T* found = m_bar->findChild<T*>(QString::fromLatin1(name));
@@ -80,17 +74,8 @@ private slots:
     void initTestCase() { installAccessibleWidgets(); }
 
     void init() {
-        m_clock.local = localAt(12, 0, 0);
-        m_registry = RegistryModel{};
-        m_store = StoreScript{};
-        m_tray.available = true;
-        m_bar = std::make_unique<TForm1>(
-            BarServices{m_clock, m_pages, m_tray, m_facts,
-                        [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_store);
-                        },
-                        [](const std::string&) {}, LocaleFacts{}, MenuLinksFile{},
-                        [](const std::string&) {}, [](const std::string&) {}});
+        m_rig.clock.local = localAt(12, 0, 0);
+        m_bar = m_rig.makeBar();
     }
     void cleanup() { m_bar.reset(); }
 
@@ -247,7 +232,7 @@ private slots:
     }
 
     void eachClockReadsAsOneSentence() {
-        m_clock.local = localAt(7, 29, 56);
+        m_rig.clock.local = localAt(7, 29, 56);
         m_bar->Timer1Timer();
         const std::pair<const char*, const char*> panels[] = {
             {"pan_time", "Local time 07:29:56"},
@@ -266,7 +251,7 @@ private slots:
         QCOMPARE(child<QLabel>("nextbuildingtick")->text(), QStringLiteral("05:55:04"));
         QVERIFY(child<QLabel>("nextbuildingtick")->accessibleName().isEmpty());
         // It follows the clock without anything being set on it.
-        m_clock.local = localAt(7, 29, 57);
+        m_rig.clock.local = localAt(7, 29, 57);
         m_bar->Timer1Timer();
         QCOMPARE(accessible(child("pan_build"))->text(QAccessible::Name),
                  QStringLiteral("Building tick in 05:55:03"));

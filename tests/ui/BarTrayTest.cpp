@@ -11,6 +11,7 @@
 
 #include "core/AppError.h"
 #include "core/TimeBase.h"
+#include "platform/SystemServices.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
 #include "ui/BarWindow.h"

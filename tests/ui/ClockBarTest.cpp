@@ -10,8 +10,8 @@
 #include <QToolButton>
 
 #include "core/Alerts.h"
-#include "tests/support/FakeServices.h"
-#include "tests/support/FakeTray.h"
+#include "tests/support/BarRig.h"
+#include "tests/support/RecordingPopup.h"
 #include "ui/BarFont.h"
 #include "ui/BarTray.h"
 #include "ui/Unit1.h"
@@ -45,50 +45,25 @@ QAction* entry(const QMenu* menu, const QString& text) {
     return nullptr;
 }
 
-class RecordingPopup final : public PopupShower {
-public:
-    struct Shown {
-        std::string text;
-        int index;
-    };
-    std::vector<Shown> shown;
-    void popup_show(int, int, const std::string& text, int index, int, bool) override {
-        shown.push_back({text, index});
-    }
-};
-
 } // namespace
 
 class ClockBarTest : public QObject {
     Q_OBJECT
 
-    FakeClock m_clock;
-    RecordingPageOpener m_pages;
-    FakeTray m_tray;
-    FakeSystemFacts m_facts;
-    RegistryModel m_registry;
-    StoreScript m_store;
-    std::vector<std::string> m_notices;
-    std::vector<std::string> m_printed;
-    std::function<void()> m_onError;
-    std::vector<std::string> m_errors;
-    std::unique_ptr<TForm1> m_bar;
+    BarRig m_rig;
+    FakeClock& m_clock = m_rig.clock;
+    RecordingPageOpener& m_pages = m_rig.pages;
+    FakeTray& m_tray = m_rig.tray;
+    FakeSystemFacts& m_facts = m_rig.facts;
+    RegistryModel& m_registry = m_rig.registry;
+    StoreScript& m_store = m_rig.store;
+    std::vector<std::string>& m_notices = m_rig.notices;
+    std::vector<std::string>& m_printed = m_rig.printed;
+    std::function<void()>& m_onError = m_rig.onError;
+    std::vector<std::string>& m_errors = m_rig.errors;
+    BarRig::Bar m_bar;
 
-    std::unique_ptr<TForm1> makeBar() {
-        return std::make_unique<TForm1>(
-            BarServices{m_clock, m_pages, m_tray, m_facts,
-                        [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_store);
-                        },
-                        [this](const std::string& text) {
-                            m_errors.push_back(text);
-                            if (m_onError)
-                                m_onError();
-                        },
-                        LocaleFacts{}, sampleLinks(),
-                        [this](const std::string& text) { m_notices.push_back(text); },
-                        [this](const std::string& text) { m_printed.push_back(text); }});
-    }
+    BarRig::Bar makeBar() { return m_rig.makeBar(sampleLinks()); }
     static std::string key(const char* name) { return std::string(kSettingsRoot) + name; }
 
     template <class T = QWidget> T* child(const char* name) {
@@ -566,15 +541,15 @@ private slots:
         m_bar->Timer1Timer();
         m_clock.advanceSeconds(1);
         m_bar->Timer1Timer();
-        QCOMPARE(popup.shown.size(), 1u);
-        QCOMPARE(popup.shown[0].text, std::string("Building Tick in:\n\r00:30:00"));
-        QCOMPARE(popup.shown[0].index, 0);
+        QCOMPARE(popup.calls.size(), 1u);
+        QCOMPARE(popup.calls[0].text, std::string("Building Tick in:\n\r00:30:00"));
+        QCOMPARE(popup.calls[0].index, 0);
         QCOMPARE(m_bar->alertStates(), (std::array<std::int32_t, 4>{4, 0, 0, 0}));
 
         m_bar->settings().popups_what = 0x0FF0; // building off: its state stays as it was
         m_clock.local = localAt(13, 15, 0);
         m_bar->Timer1Timer();
-        QCOMPARE(popup.shown.size(), 1u);
+        QCOMPARE(popup.calls.size(), 1u);
         QCOMPARE(m_bar->alertStates()[0], 4);
     }
 

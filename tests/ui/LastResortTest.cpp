@@ -8,8 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tests/support/FakeServices.h"
-#include "tests/support/FakeTray.h"
+#include "tests/support/BarRig.h"
 #include "ui/GuardedApplication.h"
 #include "ui/Unit1.h"
 
@@ -52,19 +51,11 @@ private slots:
     }
 
     void clockRunsOnAfterAThrowingCycle() {
-        FakeClock clock;
+        BarRig rig;
+        FakeClock& clock = rig.clock;
         clock.local = localAt(12, 0, 0);
-        RecordingPageOpener pages;
-        FakeTray tray;
-        FakeSystemFacts facts;
-        RegistryModel registry;
-        StoreScript script;
-        TForm1 bar(BarServices{clock, pages, tray, facts,
-                               [&](Logger&, std::string_view) {
-                                   return std::make_unique<MemorySession>(registry, script);
-                               },
-                               [](const std::string&) {}, LocaleFacts{}, MenuLinksFile{},
-                               [](const std::string&) {}, [](const std::string&) {}});
+        const BarRig::Bar owner = rig.makeBar();
+        TForm1& bar = *owner;
         auto* akttime = bar.findChild<QLabel*>(QStringLiteral("akttime"));
         QVERIFY(akttime);
         // The first cycle cannot read the clock; the ones after it can.

@@ -13,8 +13,8 @@
 #include "core/BarLayout.h"
 #include "core/TrayContent.h"
 #include "platform/VersionFetch.h"
+#include "tests/support/BarRig.h"
 #include "tests/support/FakeAutostart.h"
-#include "tests/support/FakeServices.h"
 #include "tests/support/FakeTray.h"
 #include "ui/BarTray.h"
 #include "ui/Unit1.h"
@@ -26,16 +26,16 @@ using namespace dudi::fakes;
 class OptionsApplyTest : public QObject {
     Q_OBJECT
 
-    FakeClock m_clock;
-    RecordingPageOpener m_pages;
+    BarRig m_rig;
+    FakeClock& m_clock = m_rig.clock;
+    RecordingPageOpener& m_pages = m_rig.pages;
     std::unique_ptr<FakeTray> m_trayOwner;
-    FakeSystemFacts m_facts;
-    RegistryModel m_registry;
-    StoreScript m_script;
+    RegistryModel& m_registry = m_rig.registry;
+    StoreScript& m_script = m_rig.store;
     VersionFetch m_versions;
     FakeAutostart m_autostart;
-    std::vector<std::string> m_errors;
-    std::unique_ptr<TForm1> m_bar;
+    std::vector<std::string>& m_errors = m_rig.errors;
+    BarRig::Bar m_bar;
     std::unique_ptr<TForm2> m_dialog;
 
     FakeTray& tray() { return *m_trayOwner; }
@@ -57,23 +57,18 @@ private slots:
         m_script = StoreScript{};
         m_trayOwner = std::make_unique<FakeTray>();
         m_errors.clear();
-        m_bar = std::make_unique<TForm1>(
-            BarServices{m_clock,
-                        m_pages,
-                        tray(),
-                        m_facts,
-                        [this](Logger&, std::string_view) {
-                            return std::make_unique<MemorySession>(m_registry, m_script);
-                        },
-                        [this](const std::string& text) { m_errors.push_back(text); },
-                        LocaleFacts{},
-                        {}});
+        m_bar = m_rig.makeBar(m_rig.services(tray()));
         m_bar->show();
         TForm1* bar = m_bar.get();
         m_dialog = std::make_unique<TForm2>(OptionsServices{
-            bar->settings(), bar->debugLog(), [bar] { bar->arrange_bar(); }, m_pages, m_versions,
-            m_autostart, [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
-            [this](const std::string& text) { m_errors.push_back(text); }});
+            .settings = bar->settings(),
+            .log = bar->debugLog(),
+            .arrangeBar = [bar] { bar->arrange_bar(); },
+            .pages = m_pages,
+            .versions = m_versions,
+            .autostart = m_autostart,
+            .chooseColour = [](ColourValue, QWidget*) { return std::optional<ColourValue>(); },
+            .showError = [this](const std::string& text) { m_errors.push_back(text); }});
         m_dialog->show();
     }
     void cleanup() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/AppError.h"
-#include "platform/AlertSound.h"
+#include "ports/AlertSound.h"
 #include "tests/support/RecordingLog.h"
 #include "ui/Unit3_popup.h"
 

@@ -9,9 +9,8 @@
 
 #include "platform/SntpClient.h"
 #include "platform/UdpSntpExchange.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/BarRig.h"
 #include "tests/support/FakeTimeSync.h"
-#include "tests/support/FakeTray.h"
 #include "ui/Unit1.h"
 #include "ui/syncunit.h"
 
@@ -201,18 +200,11 @@ private slots:
     // The real exchange to a server that never answers: the bar's own timer goes on firing
     // while the reply is awaited, not only after the wait.
     void theBarKeepsTickingWhileTheReplyIsAwaited() {
-        FakeClock clock;
+        BarRig rig;
+        FakeClock& clock = rig.clock;
         clock.local = localAt(12, 0, 0);
-        RecordingPageOpener pages;
-        FakeTray tray;
-        FakeSystemFacts facts;
-        RegistryModel registry;
-        StoreScript script;
-        TForm1 bar(BarServices{clock, pages, tray, facts,
-                               [&registry, &script](Logger&, std::string_view) {
-                                   return std::make_unique<MemorySession>(registry, script);
-                               },
-                               [](const std::string&) {}, LocaleFacts{}, MenuLinksFile{}});
+        const BarRig::Bar owner = rig.makeBar(rig.services());
+        TForm1& bar = *owner;
         auto* timer = bar.findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer);
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/Clock.h"
+#include "platform/SystemServices.h"
+#include "ports/Clock.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "core/AppError.h"
-#include "platform/StoreSession.h"
+#include "platform/SystemServices.h"
+#include "ports/StoreSession.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void removeTestRoot() {
 int main() {
     removeTestRoot();
     NoLog log;
-    auto store = dudi::openSettingsStore(log, "test");
+    auto store = dudi::settingsStoreOpener()(log, "test");
 
     check(!store->keyExists(kColors), "a missing key does not exist");
     check(!store->openKey(kColors, false), "opening a missing key without creating fails");

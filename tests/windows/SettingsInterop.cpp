@@ -10,7 +10,8 @@
 #include "core/BarStartup.h"
 #include "core/ClockSettings.h"
 #include "core/DebugLog.h"
-#include "platform/StoreSession.h"
+#include "platform/SystemServices.h"
+#include "ports/StoreSession.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int write(Logger& log) {
     bar.x = 321;
     bar.y = 123;
     bar.barMode = true;
-    const std::unique_ptr<StoreSession> store = openSettingsStore(log, "interop.write");
+    const std::shared_ptr<StoreSession> store = settingsStoreOpener()(log, "interop.write");
     writeSettings(*store, bar, unusualSettings());
     store->commit();
     return 0;
@@ -82,8 +83,7 @@ int dump(DebugLog& log) {
     RecordingBar bar;
     TClockSettings s;
     BarStartup startup(bar, s, log);
-    startup.formCreate([&log] { return openSettingsStore(log, "interop.dump"); }, Facts(),
-                       LocaleFacts{});
+    startup.formCreate(settingsStoreOpener(), Facts(), LocaleFacts{});
     const auto line = [](const char* name, const std::string& value) {
         std::printf("%s=%s\n", name, value.c_str());
     };

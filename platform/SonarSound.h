@@ -1,24 +1,14 @@
 #pragma once
-// The alert sound the pop-up repeats while it is up.
+// The alert sound the pop-up plays: the sonar clip through the loadable audio output.
 
 #include <QLibrary>
 #include <QString>
 #include <QUrl>
 
 #include "platform/sound/SoundOutputModule.h"
+#include "ports/AlertSound.h"
 
 namespace dudi {
-
-class AlertSound {
-public:
-    AlertSound() = default;
-    AlertSound(const AlertSound&) = delete;
-    AlertSound& operator=(const AlertSound&) = delete;
-    virtual ~AlertSound() = default;
-
-    /// Starts the clip without waiting for it; raises PlatformError when it cannot start.
-    virtual void play() = 0;
-};
 
 /// The sonar clip compiled into the program, played from memory. Without a clip (none found,
 /// or not a WAVE image) it stays silent; it never falls back to another sound. The audio

@@ -1,4 +1,4 @@
-#include "platform/AlertSound.h"
+#include "platform/SonarSound.h"
 
 #include <QCoreApplication>
 #include <QDir>

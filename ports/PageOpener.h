@@ -1,8 +1,6 @@
 #pragma once
 // Opening a web page in the user's browser.
 
-#include <QObject>
-
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,15 +31,6 @@ protected:
 
 private:
     FailureHandler m_onFailure;
-};
-
-/// The desktop's own way to open a page: xdg-open on Linux desktops, the shell on Windows.
-class DesktopPageOpener final : public PageOpener {
-public:
-    void open(const std::string& address) override;
-
-private:
-    QObject m_launches; // what a launcher's end reports to; gone with the opener
 };
 
 } // namespace dudi

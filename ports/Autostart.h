@@ -20,8 +20,4 @@ public:
     virtual void setEnabled(bool enabled) = 0;
 };
 
-/// This system's way to start programPath at login: a desktop entry in the XDG autostart
-/// folder, or the Run key of the user's registry on Windows.
-std::unique_ptr<Autostart> makeSessionAutostart(const std::string& programPath);
-
 } // namespace dudi

@@ -1,4 +1,4 @@
-#include "ui/FundCommand.h"
+#include "app/FundCommand.h"
 
 #include "core/FundOrder.h"
 #include "core/FundTableText.h"

@@ -21,7 +21,4 @@ public:
     virtual int zoneBiasMinutes() const = 0;
 };
 
-/// The system's clock: QDateTime on Linux, GetLocalTime/GetTimeZoneInformation on Windows.
-std::unique_ptr<Clock> makeSystemClock();
-
 } // namespace dudi

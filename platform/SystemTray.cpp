@@ -1,6 +1,6 @@
 // QSystemTrayIcon serves every desktop the program runs on: XEmbed or StatusNotifierItem trays
 // on Linux, the taskbar's notification area (Shell_NotifyIcon) on Windows.
-#include "platform/TrayService.h"
+#include "ports/TrayService.h"
 
 #include <QIcon>
 #include <QString>
@@ -8,6 +8,7 @@
 
 #include "core/AppError.h"
 #include "platform/Pictures.h"
+#include "platform/SystemServices.h"
 
 namespace dudi {
 

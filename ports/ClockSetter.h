@@ -42,8 +42,4 @@ public:
     virtual void setClock(const ClockCorrection& correction, Done done) = 0;
 };
 
-/// The system's own way of setting the clock: the time service over the system bus (with
-/// the kernel call as a fall-back) on Linux, SetLocalTime on Windows.
-std::unique_ptr<ClockSetter> makeSystemClockSetter();
-
 } // namespace dudi

@@ -1,4 +1,4 @@
-#include "platform/PageOpener.h"
+#include "platform/DesktopPageOpener.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -48,10 +48,4 @@ private:
     ClickHandler m_onClick;
 };
 
-/// The resource path of each tray picture.
-std::string_view trayIconResource(TrayIcon icon);
-
-/// The system's notification area through QSystemTrayIcon. Needs a QApplication.
-std::unique_ptr<TrayService> makeSystemTray();
-
 } // namespace dudi

@@ -1,13 +1,14 @@
 #pragma once
-// The settings store that the program opens for each load and each save.
+// The settings store as one load or one save sees it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/AppError.h"
-#include "core/SettingsStore.h"
+#include "ports/Logger.h"
+#include "ports/SettingsStore.h"
 
 namespace dudi {
 
@@ -32,9 +33,9 @@ public:
     virtual KeptCopy keepCopy() { return {}; }
 };
 
-/// The current user's settings store: the registry on Windows, the settings file elsewhere.
-/// Problems worth a log line (temporary files of unfinished saves removed) go to log under
-/// the given location.
-std::unique_ptr<StoreSession> openSettingsStore(Logger& log, std::string_view location);
+/// Opens the settings store for one load, show or save; the store's own problems (temporary
+/// files of unfinished saves removed) are logged under the location of the sequence.
+using StoreOpener =
+    std::function<std::shared_ptr<StoreSession>(Logger& log, std::string_view location)>;
 
 } // namespace dudi

@@ -1,11 +1,11 @@
-#include "ui/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
 
-#include "ui/FundCommand.h"
+#include "app/FundCommand.h"
 
 namespace dudi {
 namespace {
