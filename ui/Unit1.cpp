@@ -90,8 +90,8 @@ void TForm1::connectButtons(const BarControls& controls) {
         {controls.news, &TForm1::m_newspopup},
         {controls.allys, &TForm1::m_allypopup}};
     for (const auto& [button, menu] : menuButtons)
-        connect(button, &QToolButton::clicked, this, [this, button, menu] {
-            (this->*menu)->popup(static_cast<BarButton*>(button)->menuPosition());
+        connect(button, &QToolButton::clicked, this, [this, from = button, shown = menu] {
+            (this->*shown)->popup(static_cast<BarButton*>(from)->menuPosition());
         });
     m_minimise = controls.minimise;
     m_close = controls.close;
