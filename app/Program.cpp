@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QMessageBox>
+
+#include <functional>
+#include <memory>
 
 #include "platform/DesktopPageOpener.h"
 #include "platform/MenuLinksSource.h"
@@ -25,7 +29,7 @@
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
 #include "ui/WindowPlacer.h"
-#include "ui/WindowShowing.h"
+#include "ui/WindowsOnDemand.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
 #include "ui/optunit.h"
@@ -54,7 +58,7 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     VersionFetch versions;
     const LocaleFacts locale = systemLocaleFacts();
 
-    // The bar first, so that it is the main window; the others live as long and stay hidden.
+    // The bar first, so that it is the main window.
     TForm1 bar({.clock = *clock,
                 .pages = pages,
                 .tray = *tray,
@@ -68,52 +72,70 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     // Errors that escape an event handler, and pages no browser took, go to the bar.
     const BarHooks hooks(bar, pages);
 
-    Tdebug_window debugWindow(bar.debugLog());
-    TForm2 options({.settings = bar.settings(),
-                    .log = bar.debugLog(),
-                    .arrangeBar = [&bar] { bar.arrange_bar(); },
-                    .pages = pages,
-                    .versions = versions,
-                    .autostart = *autostart,
-                    .chooseColour = desktopColourChooser(),
-                    .showError = showErrorBox});
+    // The pop-up the bar shows at the ticks.
     TForm3 popup(&sonar, bar.debugLog(), bar.settings());
-    Tform4_aboutbox aboutBox(debugWindow);
-    Tfundform fundForm(systemFundFormServices());
-    Tapform apForm(*clock, locale);
-    Tcloak_frm cloakForm(locale);
-    Toverskill_frm overskillForm(locale);
-    Tsyncfrm syncForm(ntpclient, locale, [&syncForm](const QString& text) {
-        QMessageBox::critical(&syncForm, QApplication::applicationName(), text);
-    });
-
     bar.setPopup(&popup);
-    // The options dialog and the tool windows open clear of the bar and where the player last
-    // left them.
-    WindowPlacer placer([&bar] { return bar.outerRect(); });
-    TClockSettings& stored = bar.settings();
-    placer.manage(&options, &stored.options_pos);
-    placer.manage(&apForm, &stored.apcalc_pos);
-    placer.manage(&fundForm, &stored.fundparser_pos);
-    placer.manage(&cloakForm, &stored.cloakcalc_pos);
-    placer.manage(&overskillForm, &stored.overskill_pos);
-    placer.manage(&syncForm, &stored.clocksync_pos);
-    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
-    QObject::connect(&bar, &TForm1::optionsRequested, &options,
-                     [&placer, &options] { placer.show(&options); });
-    QObject::connect(&options, &TForm2::aboutRequested, &aboutBox,
-                     [&aboutBox] { showAndBringForward(&aboutBox); });
 
+    // The others are made the first time they are opened and then live as long; the debug
+    // window first, as the About box that opens it needs it.
+    OnDemand<Tdebug_window> debugWindow(
+        [&bar] { return std::make_unique<Tdebug_window>(bar.debugLog()); });
+    OnDemand<Tform4_aboutbox> aboutBox(
+        [&debugWindow] { return std::make_unique<Tform4_aboutbox>(debugWindow.get()); });
+    OnDemand<TForm2> options([&] {
+        auto dialog =
+            std::make_unique<TForm2>(OptionsServices{.settings = bar.settings(),
+                                                     .log = bar.debugLog(),
+                                                     .arrangeBar = [&bar] { bar.arrange_bar(); },
+                                                     .pages = pages,
+                                                     .versions = versions,
+                                                     .autostart = *autostart,
+                                                     .chooseColour = desktopColourChooser(),
+                                                     .showError = showErrorBox});
+        QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
+                         [&aboutBox] { aboutBox.open(); });
+        return dialog;
+    });
+    OnDemand<Tfundform> fundForm(
+        [] { return std::make_unique<Tfundform>(systemFundFormServices()); });
+    OnDemand<Tapform> apForm([&] { return std::make_unique<Tapform>(*clock, locale); });
+    OnDemand<Tcloak_frm> cloakForm([&] { return std::make_unique<Tcloak_frm>(locale); });
+    OnDemand<Toverskill_frm> overskillForm(
+        [&] { return std::make_unique<Toverskill_frm>(locale); });
+    OnDemand<Tsyncfrm> syncForm([&] {
+        return std::make_unique<Tsyncfrm>(ntpclient, locale, [&syncForm](const QString& text) {
+            QMessageBox::critical(&syncForm.get(), QApplication::applicationName(), text);
+        });
+    });
+    // The bar's menus are seldom open too.
+    for (QWidget* menu : bar.findChildren<QMenu*>())
+        releaseBuffersWhenHidden({menu});
+
+    // The options dialog and the tool windows open clear of the bar and where the player last
+    // left them, kept in these settings.
+    WindowPlacer placer([&bar] { return bar.outerRect(); });
+    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
+    TClockSettings& stored = bar.settings();
+    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
+        placer.manage(&window, &place);
+        placer.show(&window);
+    };
+    QObject::connect(&bar, &TForm1::optionsRequested, &bar,
+                     [&] { openPlaced(options.get(), stored.options_pos); });
     // The tool windows, each opened from its Tools menu entry.
-    QHash<ToolWindow, QWidget*> tools;
-    tools.insert(ToolWindow::AllianceFundParser, &fundForm);
-    tools.insert(ToolWindow::APCalculator, &apForm);
-    tools.insert(ToolWindow::CloakingCalculator, &cloakForm);
-    tools.insert(ToolWindow::OverskillCalculator, &overskillForm);
-    tools.insert(ToolWindow::ClockSync, &syncForm);
-    QObject::connect(&bar, &TForm1::toolRequested, &bar, [&tools, &placer](ToolWindow tool) {
-        if (QWidget* window = tools.value(tool))
-            placer.show(window);
+    const QHash<ToolWindow, std::function<void()>> tools{
+        {ToolWindow::AllianceFundParser,
+         [&] { openPlaced(fundForm.get(), stored.fundparser_pos); }},
+        {ToolWindow::APCalculator, [&] { openPlaced(apForm.get(), stored.apcalc_pos); }},
+        {ToolWindow::CloakingCalculator,
+         [&] { openPlaced(cloakForm.get(), stored.cloakcalc_pos); }},
+        {ToolWindow::OverskillCalculator,
+         [&] { openPlaced(overskillForm.get(), stored.overskill_pos); }},
+        {ToolWindow::ClockSync, [&] { openPlaced(syncForm.get(), stored.clocksync_pos); }},
+    };
+    QObject::connect(&bar, &TForm1::toolRequested, &bar, [&tools](ToolWindow tool) {
+        if (const auto open = tools.value(tool))
+            open();
     });
 
     // A second start brings the bar back as a click on its tray icon does.

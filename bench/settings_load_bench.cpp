@@ -44,6 +44,22 @@ void manyKeysSettingsFile(benchmark::State& state) {
 }
 BENCHMARK(manyKeysSettingsFile)->RangeMultiplier(4)->Range(1 << 10, 1 << 15)->Complexity();
 
+// One key nested as deep as the range, with a value: the reader must cost what the line
+// does, not the sum of the paths above the key.
+void deepKeySettingsFile(benchmark::State& state) {
+    const auto depth = static_cast<int>(state.range(0));
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER";
+    for (int i = 0; i < depth; ++i)
+        text += "\\k";
+    text += "]\r\n\"value\"=dword:00000001\r\n";
+    for (auto _ : state) {
+        dudi::RegParseResult parsed = dudi::parseRegFile(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetComplexityN(depth);
+}
+BENCHMARK(deepKeySettingsFile)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <typeinfo>
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -30,6 +32,15 @@ std::string errorMessage(std::string_view prefix, const std::exception& e) {
     text += " | ";
     text += e.what();
     return text;
+}
+
+std::string errorText(const std::exception& e) {
+    if (dynamic_cast<const AppError*>(&e) || dynamic_cast<const std::system_error*>(&e))
+        return e.what();
+    // A size past what can be held fails the same way as memory running out.
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return "not enough memory";
+    return "an unexpected error in the program";
 }
 
 } // namespace dudi

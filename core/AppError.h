@@ -45,6 +45,11 @@ std::string errorTypeName(const std::exception& e);
 /// prefix + type name + " | " + text, the message of a caught error.
 std::string errorMessage(std::string_view prefix, const std::exception& e);
 
+/// What a caught error says to a person: the program's own errors and the system's carry
+/// readable texts; the standard library's others (std::bad_alloc and the like) carry only a
+/// class name, so they are said in words. The log keeps the class name (errorMessage).
+std::string errorText(const std::exception& e);
+
 /// Runs one step; a caught error is logged under the location with the prefix and the step
 /// is abandoned, so the caller goes on with its next step. Returns whether the step completed.
 template <class Step>

@@ -169,7 +169,7 @@ void BarStartup::formCreate(const StoreOpener& openStore, const SystemFacts& fac
         store->closeKey();
     } catch (const std::exception& e) {
         m_log.debuglog(kCreate, errorMessage(kRegistryPrefix, e));
-        m_loadError = e.what();
+        m_loadError = errorText(e);
     }
     guarded(
         m_log, kCreate, [&] { position.apply(); }, kRegistryPrefix);
@@ -223,7 +223,7 @@ SaveOutcome BarStartup::formClose(const StoreOpener& openStore) {
         return SaveOutcome::Saved;
     } catch (const std::exception& e) {
         m_log.debuglog(kClose, errorMessage("ERROR: ", e));
-        m_saveError = e.what();
+        m_saveError = errorText(e);
         return SaveOutcome::Failed;
     }
 }

@@ -245,15 +245,8 @@ private:
     std::size_t m_number = 0;
 };
 
-struct ParsedValue {
-    std::string name;
-    RegValueKind kind = RegValueKind::Text;
-    std::int32_t integer = 0;
-    std::string data;
-};
-
-ParsedValue parseValueLine(std::string_view line, Lines& lines) {
-    ParsedValue value;
+RegValue parseValueLine(std::string_view line, Lines& lines) {
+    RegValue value;
     if (line.front() == '@')
         line.remove_prefix(1);
     else
@@ -299,9 +292,10 @@ ParsedValue parseValueLine(std::string_view line, Lines& lines) {
     throw Failure{"unknown value type"};
 }
 
-std::string valueLineKey(std::string_view keyPath, std::string_view name) {
-    const auto path = RegistryModel::normalizedPath(keyPath);
-    return foldCase(path ? *path : keyPath) + '\n' + foldCase(name);
+// Where a value was set: its key's position and its folded name, so that a key of any depth
+// costs nothing more per value.
+std::string valueLineKey(std::size_t key, std::string_view name) {
+    return std::to_string(key) + '\n' + foldCase(name);
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
@@ -331,7 +325,10 @@ void appendQuoted(std::string& out, std::string_view text) {
 
 std::optional<std::size_t> RegParseResult::lineOf(std::string_view keyPath,
                                                   std::string_view name) const {
-    const auto it = m_valueLines.find(valueLineKey(keyPath, name));
+    const auto key = model.keyPosition(keyPath);
+    if (!key)
+        return std::nullopt;
+    const auto it = m_valueLines.find(valueLineKey(*key, name));
     if (it == m_valueLines.end())
         return std::nullopt;
     return it->second;
@@ -353,7 +350,8 @@ RegParseResult parseRegFile(std::string_view text) {
 
     // The key the following values belong to; a key line that did not read leaves its values
     // without one, and each of them is reported too.
-    std::optional<std::string> keyPath;
+    constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+    std::size_t key = kNoKey;
     std::size_t unreadKeyLine = 0;
     bool headerSeen = false;
     while (const auto raw = lines.next()) {
@@ -369,31 +367,20 @@ RegParseResult parseRegFile(std::string_view text) {
             continue;
         try {
             if (line.front() == '[') {
-                keyPath.reset();
+                key = kNoKey;
                 unreadKeyLine = number;
                 if (line.size() < 2 || line.back() != ']')
                     throw Failure{"unterminated key name"};
-                keyPath = readKeyPath(line.substr(1, line.size() - 2));
-                result.model.addKey(*keyPath);
+                key = result.model.addKey(readKeyPath(line.substr(1, line.size() - 2)));
             } else if (line.front() == '"' || line.front() == '@') {
-                ParsedValue value = parseValueLine(line, lines);
-                if (!keyPath)
+                RegValue value = parseValueLine(line, lines);
+                if (key == kNoKey)
                     throw Failure{unreadKeyLine == 0
                                       ? "value before any key"
                                       : "value of the key on line " +
                                             std::to_string(unreadKeyLine) + ", which was not read"};
-                switch (value.kind) {
-                case RegValueKind::Integer:
-                    result.model.setInteger(*keyPath, value.name, value.integer);
-                    break;
-                case RegValueKind::Text:
-                    result.model.setText(*keyPath, value.name, value.data);
-                    break;
-                case RegValueKind::Other:
-                    result.model.setOther(*keyPath, value.name, value.data);
-                    break;
-                }
-                result.m_valueLines[valueLineKey(*keyPath, value.name)] = number;
+                result.m_valueLines[valueLineKey(key, value.name)] = number;
+                result.model.setValueAt(key, std::move(value));
             } else {
                 throw Failure{"not a key, a value or a comment"};
             }

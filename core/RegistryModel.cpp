@@ -27,25 +27,42 @@ std::optional<std::string> RegistryModel::normalizedPath(std::string_view keyPat
     return std::string(keyPath);
 }
 
-void RegistryModel::addKey(std::string_view keyPath) {
+std::size_t RegistryModel::TreeEdgeHash::operator()(const TreeEdge& edge) const noexcept {
+    return std::hash<std::string>{}(edge.name) ^ (edge.parent * 0x9E3779B97F4A7C15ull);
+}
+
+std::size_t RegistryModel::addKey(std::string_view keyPath) {
     const auto path = normalizedPath(keyPath);
     if (!path)
         throw StoreError("Invalid key path '" + std::string(keyPath) + "'");
     std::string folded = foldCase(*path);
-    if (m_index.contains(folded))
-        return;
-    m_index.emplace(folded, m_keys.size());
+    if (const auto it = m_index.find(folded); it != m_index.end())
+        return it->second;
+    const std::size_t position = m_keys.size();
+    addAncestors(folded);
+    m_index.emplace(std::move(folded), position);
     m_keys.push_back(RegKey{*path, {}});
     m_valueIndex.emplace_back();
+    return position;
+}
+
+void RegistryModel::addAncestors(std::string_view foldedPath) {
     // The key and every key above it now exist.
-    for (;;) {
-        m_present.insert(folded);
-        const auto cut = folded.rfind('\\');
-        if (cut == std::string::npos)
-            break;
-        folded.resize(cut);
+    std::size_t node = 0;
+    while (!foldedPath.empty()) {
+        const auto cut = foldedPath.find('\\');
+        TreeEdge edge{node, std::string(foldedPath.substr(0, cut))};
+        node = m_tree.try_emplace(std::move(edge), m_tree.size() + 1).first->second;
+        foldedPath.remove_prefix(cut == std::string_view::npos ? foldedPath.size() : cut + 1);
     }
-    m_present.insert(std::string());
+}
+
+std::optional<std::size_t> RegistryModel::keyPosition(std::string_view keyPath) const {
+    const auto path = normalizedPath(keyPath);
+    std::size_t at = 0;
+    if (!path || !findKey(foldCase(*path), &at))
+        return std::nullopt;
+    return at;
 }
 
 const RegKey* RegistryModel::findKey(const std::string& foldedPath, std::size_t* position) const {
@@ -59,8 +76,23 @@ const RegKey* RegistryModel::findKey(const std::string& foldedPath, std::size_t*
 
 bool RegistryModel::hasKey(std::string_view keyPath) const {
     const auto path = normalizedPath(keyPath);
+    if (!path)
+        return false;
     // The root always exists, as HKEY_CURRENT_USER does.
-    return path && (path->empty() || m_present.contains(foldCase(*path)));
+    if (path->empty())
+        return true;
+    const std::string folded = foldCase(*path);
+    std::string_view rest = folded;
+    std::size_t node = 0;
+    while (!rest.empty()) {
+        const auto cut = rest.find('\\');
+        const auto it = m_tree.find(TreeEdge{node, std::string(rest.substr(0, cut))});
+        if (it == m_tree.end())
+            return false;
+        node = it->second;
+        rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
+    }
+    return true;
 }
 
 const RegValue* RegistryModel::value(std::string_view keyPath, std::string_view name) const {
@@ -76,19 +108,24 @@ const RegValue* RegistryModel::value(std::string_view keyPath, std::string_view 
     return it == names.end() ? nullptr : &key->values[it->second];
 }
 
-RegValue& RegistryModel::slot(std::string_view keyPath, std::string_view name) {
-    addKey(keyPath);
-    const std::size_t at = m_index.at(foldCase(*normalizedPath(keyPath)));
-    RegKey& key = m_keys[at];
-    const auto [it, added] = m_valueIndex[at].try_emplace(foldCase(name), key.values.size());
+RegValue& RegistryModel::slot(std::size_t key, std::string_view name) {
+    RegKey& owner = m_keys.at(key);
+    const auto [it, added] = m_valueIndex[key].try_emplace(foldCase(name), owner.values.size());
     if (added)
-        key.values.push_back(RegValue{std::string(name), RegValueKind::Text, 0, {}});
-    return key.values[it->second];
+        owner.values.push_back(RegValue{std::string(name), RegValueKind::Text, 0, {}});
+    return owner.values[it->second];
+}
+
+void RegistryModel::setValueAt(std::size_t key, RegValue value) {
+    RegValue& v = slot(key, value.name);
+    v.kind = value.kind;
+    v.integer = value.integer;
+    v.data = std::move(value.data);
 }
 
 void RegistryModel::setInteger(std::string_view keyPath, std::string_view name,
                                std::int32_t value) {
-    RegValue& v = slot(keyPath, name);
+    RegValue& v = slot(addKey(keyPath), name);
     v.kind = RegValueKind::Integer;
     v.integer = value;
     v.data.clear();
@@ -96,7 +133,7 @@ void RegistryModel::setInteger(std::string_view keyPath, std::string_view name,
 
 void RegistryModel::setText(std::string_view keyPath, std::string_view name,
                             std::string_view value) {
-    RegValue& v = slot(keyPath, name);
+    RegValue& v = slot(addKey(keyPath), name);
     v.kind = RegValueKind::Text;
     v.integer = 0;
     v.data = value;
@@ -104,7 +141,7 @@ void RegistryModel::setText(std::string_view keyPath, std::string_view name,
 
 void RegistryModel::setOther(std::string_view keyPath, std::string_view name,
                              std::string_view rawValue) {
-    RegValue& v = slot(keyPath, name);
+    RegValue& v = slot(addKey(keyPath), name);
     v.kind = RegValueKind::Other;
     v.integer = 0;
     v.data = rawValue;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace dudi {
@@ -41,8 +40,15 @@ public:
     /// break (such a key could not be stored).
     static std::optional<std::string> normalizedPath(std::string_view keyPath);
 
-    /// Creates an empty key unless it exists; raises StoreError for an invalid path.
-    void addKey(std::string_view keyPath);
+    /// Creates an empty key unless it exists and gives its position in keys(); raises
+    /// StoreError for an invalid path.
+    std::size_t addKey(std::string_view keyPath);
+    /// The position in keys() of a key created explicitly.
+    std::optional<std::size_t> keyPosition(std::string_view keyPath) const;
+    /// Sets a value of the key at that position (from addKey) without spelling its path
+    /// again: a reader of a deep key with many values must not pay the path per value.
+    /// Replaces a value of the same name of any type, keeping the first spelling.
+    void setValueAt(std::size_t key, RegValue value);
     /// These create the key when needed and replace a value of the same name of any type.
     void setInteger(std::string_view keyPath, std::string_view name, std::int32_t value);
     void setText(std::string_view keyPath, std::string_view name, std::string_view value);
@@ -64,15 +70,27 @@ public:
     }
 
 private:
-    RegValue& slot(std::string_view keyPath, std::string_view name);
+    RegValue& slot(std::size_t key, std::string_view name);
     const RegKey* findKey(const std::string& foldedPath, std::size_t* position = nullptr) const;
+    void addAncestors(std::string_view foldedPath);
 
     std::vector<RegKey> m_keys;
     std::unordered_map<std::string, std::size_t> m_index; // folded path -> position in m_keys
     // Per key, folded value name -> position in its values: a file of tens of thousands of
     // values must not cost a search per value.
     std::vector<std::unordered_map<std::string, std::size_t>> m_valueIndex;
-    std::unordered_set<std::string> m_present; // folded paths of keys and ancestors
+    // The keys and every key above them as a tree of folded names: (parent node, name) ->
+    // node, the root being node 0. Each level of a key costs its own name once, so a key
+    // nested tens of thousands deep costs what its line does, not the sum of its prefixes.
+    struct TreeEdge {
+        std::size_t parent = 0;
+        std::string name;
+        friend bool operator==(const TreeEdge&, const TreeEdge&) = default;
+    };
+    struct TreeEdgeHash {
+        std::size_t operator()(const TreeEdge& edge) const noexcept;
+    };
+    std::unordered_map<TreeEdge, std::size_t, TreeEdgeHash> m_tree;
 };
 
 /// ASCII letters folded to lower case, the comparison form of key and value names.

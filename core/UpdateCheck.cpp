@@ -22,7 +22,7 @@ CheckShown updateCheckShown(const FetchResult& result, std::string_view installe
     case FetchStatus::Failed:
         break;
     }
-    return {"", false};
+    return {result.reason.empty() ? "Failed" : "Failed: " + result.reason, false};
 }
 
 } // namespace dudi

@@ -6,8 +6,9 @@
 
 namespace dudi {
 
-/// The program's home page; the version file and the manual lie under it.
-inline constexpr const char* kHomePage = "https://dudiraridav.example.org/";
+/// The program's home page, a setting of the build ending in "/"; the version file and the
+/// manual lie under it.
+std::string_view homePage();
 
 std::string versionFileAddress(std::string_view homePage);
 std::string manualAddress(std::string_view homePage);
@@ -26,6 +27,8 @@ struct FetchResult {
     std::string text;
     /// The log line of the failure (Failed only).
     std::string failure;
+    /// A few words on the failure for the player, "host not found" (Failed only).
+    std::string reason;
 };
 
 /// What the version label shows after a check, and whether the check arms the link to the

@@ -2,12 +2,13 @@
 // One clock bar per user: a second start hands over to the running bar and ends, so that two
 // bars never write the same settings file.
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+
+#include "platform/InstanceChannel.h"
 
 namespace dudi {
 
@@ -41,13 +42,9 @@ signals:
     void activationRequested();
 
 private:
-    bool listen();
-    bool askRunningProgram();
-    void serveConnection();
-
     QString m_folder;
     QLockFile m_lock;
-    QLocalServer m_server;
+    InstanceChannel m_channel;
     QString m_problem;
 };
 

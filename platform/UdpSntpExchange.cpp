@@ -1,36 +1,17 @@
 #include "platform/UdpSntpExchange.h"
 
-#include <QHostInfo>
-#include <QNetworkDatagram>
-#include <QUdpSocket>
-
 #include <span>
 
+#include "core/AppError.h"
+#include "platform/ProgramModules.h"
 #include "ports/Clock.h"
 
 namespace dudi {
-namespace {
-
-// IPv4 first: most pool servers answer there, and the socket is bound to the same family.
-QHostAddress preferredAddress(const QList<QHostAddress>& addresses) {
-    for (const QHostAddress& a : addresses)
-        if (a.protocol() == QAbstractSocket::IPv4Protocol)
-            return a;
-    return addresses.isEmpty() ? QHostAddress() : addresses.first();
-}
-
-// The same textual form for an address whichever way the socket reports it.
-std::string addressText(const QHostAddress& address) {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return (isV4 ? QHostAddress(v4) : address).toString().toStdString();
-}
-
-} // namespace
 
 UdpSntpExchange::UdpSntpExchange(const Clock& clock, QString host, quint16 port,
-                                 int receiveTimeoutMs, QObject* parent)
-    : QObject(parent), m_clock(clock), m_host(std::move(host)), m_port(port) {
+                                 int receiveTimeoutMs, QObject* parent, QString moduleDir)
+    : QObject(parent), m_clock(clock), m_host(std::move(host)), m_port(port),
+      m_moduleDir(std::move(moduleDir)) {
     m_timeout.setSingleShot(true);
     m_timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait 5 % early
     m_timeout.setInterval(receiveTimeoutMs);
@@ -41,10 +22,39 @@ UdpSntpExchange::~UdpSntpExchange() {
     stop();
 }
 
+void UdpSntpExchange::loadModule() {
+    if (m_open)
+        return;
+    loadProgramModule<PlatformError>(m_module, m_moduleDir, kFetchModuleName, "no network access");
+    const auto open = reinterpret_cast<DudiUdpOpenFn>(m_module.resolve("dudi_udp_open"));
+    m_send = reinterpret_cast<DudiUdpSendFn>(m_module.resolve("dudi_udp_send"));
+    m_close = reinterpret_cast<DudiUdpCloseFn>(m_module.resolve("dudi_udp_close"));
+    if (!open || !m_send || !m_close)
+        throw PlatformError("the network module " + m_module.fileName().toStdString() +
+                            " is not the program's");
+    m_open = open;
+}
+
 void UdpSntpExchange::run(Done done) {
     stop();
     m_done = std::move(done);
-    m_lookupId = QHostInfo::lookupHost(m_host, this, &UdpSntpExchange::resolved);
+    try {
+        loadModule();
+    } catch (const std::exception& e) {
+        // Answered from the event loop all the same, as an exchange that failed at once.
+        QTimer::singleShot(0, this, [this, error = errorText(e)] { fail(error); });
+        return;
+    }
+    m_udp = m_open(
+        m_host.toUtf8().constData(), m_port,
+        [](void* self, const char* address) {
+            static_cast<UdpSntpExchange*>(self)->ready(address);
+        },
+        [](void* self, const unsigned char* data, long long length, const char* from, int port) {
+            static_cast<UdpSntpExchange*>(self)->received(data, length, from, port);
+        },
+        [](void* self, const char* reason) { static_cast<UdpSntpExchange*>(self)->fail(reason); },
+        this);
 }
 
 void UdpSntpExchange::cancel() {
@@ -52,68 +62,53 @@ void UdpSntpExchange::cancel() {
     m_done = nullptr;
 }
 
-void UdpSntpExchange::resolved(const QHostInfo& info) {
-    m_lookupId = -1;
-    const QHostAddress address = preferredAddress(info.addresses());
-    if (info.error() != QHostInfo::NoError || address.isNull()) {
-        fail(QStringLiteral("%1: %2").arg(m_host, info.errorString()).toStdString());
-        return;
-    }
+void UdpSntpExchange::ready(const char* address) {
+    // Called from the module: no exception may go back through it.
+    SntpPacket request;
     try {
-        send(address);
+        m_server = {address, m_port};
+        m_biasMinutes = m_clock.zoneBiasMinutes();
+        m_transmit = ntpFromUtcMs(utcMs(m_clock.nowLocal(), m_biasMinutes));
+        request = sntpRequest(m_transmit);
     } catch (const std::exception& e) {
-        fail(e.what());
-    }
-}
-
-void UdpSntpExchange::send(const QHostAddress& address) {
-    m_socket = std::make_unique<QUdpSocket>();
-    const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
-    if (!m_socket->bind(v4 ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6, 0)) {
-        fail(m_socket->errorString().toStdString());
+        fail(errorText(e));
         return;
     }
-    connect(m_socket.get(), &QUdpSocket::readyRead, this, &UdpSntpExchange::readDatagrams);
-
-    m_server = {addressText(address), m_port};
-    m_biasMinutes = m_clock.zoneBiasMinutes();
-    m_transmit = ntpFromUtcMs(utcMs(m_clock.nowLocal(), m_biasMinutes));
-    const SntpPacket request = sntpRequest(m_transmit);
-    const qint64 sent = m_socket->writeDatagram(reinterpret_cast<const char*>(request.data()),
-                                                request.size(), address, m_port);
-    if (sent != static_cast<qint64>(request.size())) {
-        fail(m_socket->errorString().toStdString());
+    if (const char* error = m_send(m_udp, request.data(), static_cast<long long>(request.size()))) {
+        fail(error);
         return;
     }
     m_timeout.start();
 }
 
-void UdpSntpExchange::readDatagrams() {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+void UdpSntpExchange::received(const unsigned char* data, long long length, const char* fromAddress,
+                               int fromPort) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(data),
+                          static_cast<std::size_t>(length));
+    const UdpEndpoint from{fromAddress, static_cast<std::uint16_t>(fromPort)};
+    ExchangeResult result;
+    // Called from the module: no exception may go back through it.
+    try {
         const LocalMs arrival = m_clock.nowLocal();
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const QByteArray& data = datagram.data();
-        const std::span bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                              static_cast<std::size_t>(data.size()));
-        const UdpEndpoint from{addressText(datagram.senderAddress()),
-                               static_cast<std::uint16_t>(datagram.senderPort())};
         switch (judgeDatagram(bytes, from, m_server, m_transmit)) {
         case DatagramVerdict::Answer: {
             SntpPacket reply;
             std::copy(bytes.begin(), bytes.end(), reply.begin());
-            ExchangeResult result;
             result.kind = ExchangeResult::Kind::Reply;
             result.measurement = measureReply(reply, arrival, m_biasMinutes);
-            finish(result);
-            return;
+            break;
         }
         case DatagramVerdict::Oversized:
             fail("the reply is longer than " + std::to_string(kSntpPacketSize) + " bytes");
             return;
         case DatagramVerdict::Ignored:
-            break;
+            return;
         }
+    } catch (const std::exception& e) {
+        fail(errorText(e));
+        return;
     }
+    finish(result);
 }
 
 void UdpSntpExchange::fail(const std::string& error) {
@@ -131,16 +126,9 @@ void UdpSntpExchange::finish(const ExchangeResult& result) {
 
 void UdpSntpExchange::stop() {
     m_timeout.stop();
-    if (m_lookupId != -1) {
-        QHostInfo::abortHostLookup(m_lookupId);
-        m_lookupId = -1;
-    }
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->close();
-        // A socket may be stopped from inside its own readyRead.
-        m_socket.release()->deleteLater();
-    }
+    // A socket may be stopped from inside its own callbacks: the module lets it go later.
+    if (m_udp)
+        m_close(std::exchange(m_udp, nullptr));
 }
 
 } // namespace dudi

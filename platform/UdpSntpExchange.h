@@ -1,18 +1,15 @@
 #pragma once
 // The SNTP exchange over UDP: resolve the server, send the request, wait for its answer
-// without blocking the event loop.
+// without blocking the event loop. The socket lives in the network module, loaded at the
+// first exchange, so that a bar that never synchronises maps no network stack.
 
-#include <QHostAddress>
+#include <QLibrary>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <memory>
-
+#include "platform/fetch/FetchModule.h"
 #include "ports/SntpExchange.h"
-
-class QHostInfo;
-class QUdpSocket;
 
 namespace dudi {
 
@@ -26,17 +23,19 @@ inline constexpr int kSntpReceiveTimeoutMs = 5000;
 class UdpSntpExchange final : public QObject, public SntpExchange {
 public:
     /// The clock gives the request's transmit time, the reply's arrival and the zone bias.
+    /// moduleDir: where the network module lies; the program's own folder when empty.
     UdpSntpExchange(const Clock& clock, QString host, quint16 port, int receiveTimeoutMs,
-                    QObject* parent = nullptr);
+                    QObject* parent = nullptr, QString moduleDir = QString());
     ~UdpSntpExchange() override;
 
     void run(Done done) override;
     void cancel() override;
 
 private:
-    void resolved(const QHostInfo& info);
-    void send(const QHostAddress& address);
-    void readDatagrams();
+    void loadModule();
+    void ready(const char* address);
+    void received(const unsigned char* data, long long length, const char* fromAddress,
+                  int fromPort);
     void finish(const ExchangeResult& result);
     void fail(const std::string& error);
     void stop();
@@ -46,8 +45,12 @@ private:
     quint16 m_port;
     QTimer m_timeout;
     Done m_done;
-    int m_lookupId = -1;
-    std::unique_ptr<QUdpSocket> m_socket;
+    QString m_moduleDir;
+    QLibrary m_module;
+    DudiUdpOpenFn m_open = nullptr;
+    DudiUdpSendFn m_send = nullptr;
+    DudiUdpCloseFn m_close = nullptr;
+    DudiUdp* m_udp = nullptr;
     UdpEndpoint m_server;
     NtpTimestamp m_transmit;
     int m_biasMinutes = 0;

@@ -5,13 +5,16 @@
 #include <QObject>
 #include <QTimer>
 
+#include <utility>
+
 #include "platform/ProgramModules.h"
 
 namespace dudi {
 namespace {
 
-FetchResult failed(const std::string& reason) {
-    return {FetchStatus::Failed, {}, errorMessage("ERROR: ", NetworkError(reason))};
+FetchResult failed(const std::string& detail, std::string reason) {
+    return {
+        FetchStatus::Failed, {}, errorMessage("ERROR: ", NetworkError(detail)), std::move(reason)};
 }
 
 /// One fetch under way, owned by the caller's context: destroying the context drops it.
@@ -27,15 +30,16 @@ public:
 
     void started(DudiFetch* fetch) { m_fetch = fetch; }
 
-    static void ended(void* caller, int status, const char* text, long long length) {
+    static void ended(void* caller, int status, const char* text, long long length,
+                      const char* reason) {
         auto* self = static_cast<PendingFetch*>(caller);
         self->m_fetch = nullptr;
         const std::string body(text, static_cast<std::size_t>(length));
         FetchResult result;
         if (status == DudiFetchFailed)
-            result = failed(body);
+            result = failed(body, reason);
         else
-            result = {static_cast<FetchStatus>(status), body, {}};
+            result = {static_cast<FetchStatus>(status), body, {}, {}};
         const VersionFetch::Done done = std::move(self->m_done);
         self->deleteLater();
         done(result);
@@ -69,7 +73,7 @@ void VersionFetch::fetch(const std::string& address, QObject* context, Done done
     } catch (const NetworkError& e) {
         // Answered from the event loop all the same, as a fetch that failed at once.
         QTimer::singleShot(0, context, [done = std::move(done), reason = std::string(e.what())] {
-            done(failed(reason));
+            done(failed(reason, "no network access"));
         });
         return;
     }

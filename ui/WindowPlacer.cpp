@@ -55,6 +55,8 @@ WindowPlacer::WindowPlacer(std::function<QRect()> barOuter, QObject* parent)
     : QObject(parent), m_barOuter(std::move(barOuter)) {}
 
 void WindowPlacer::manage(QWidget* window, std::string* stored) {
+    if (m_windows.contains(window))
+        return;
     m_windows.insert(window, Managed{window->pos(), stored, std::nullopt});
     window->installEventFilter(this);
 }

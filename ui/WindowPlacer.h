@@ -26,7 +26,8 @@ public:
     /// barOuter tells where the bar stands with its frame, in desktop coordinates.
     explicit WindowPlacer(std::function<QRect()> barOuter, QObject* parent = nullptr);
 
-    /// The window's present position becomes its designed one; stored is the setting that
+    /// The window's present position becomes its designed one (a window already managed stays
+    /// as it is); stored is the setting that
     /// holds where the player left it (empty when never moved), read at each opening and
     /// written when the window closes after a move.
     void manage(QWidget* window, std::string* stored);

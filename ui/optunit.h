@@ -48,7 +48,7 @@ struct OptionsServices {
     ColourChooser chooseColour;
     ShowError showError;
     /// Where the version file and the manual are found; ends in "/".
-    std::string homePage = kHomePage;
+    std::string homePage{dudi::homePage()};
 };
 
 inline constexpr QPoint kDesignedOptionsPosition{205, 103};

@@ -2,8 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "core/RegFileFormat.h"
@@ -27,11 +34,15 @@ struct FileIdentity {
     timespec modified{};
     timespec changed{};
 
-    static FileIdentity of(const QString& path) {
+    /// With error, the system's reason when the path could not be looked at.
+    static FileIdentity of(const QString& path, int* error = nullptr) {
         FileIdentity id;
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            if (error)
+                *error = errno;
             return id;
+        }
         id = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
         return id;
     }
@@ -45,14 +56,96 @@ struct FileIdentity {
     }
 };
 
-QByteArray readAll(const QString& path, bool* ok) {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok)
-        return {};
-    QByteArray bytes = file.readAll();
-    *ok = file.error() == QFileDevice::NoError;
-    return bytes;
+// The bar's own file holds a few hundred bytes; a file far past that is not its settings, and
+// reading it would only cost the start its time and memory.
+constexpr qsizetype kSettingsFileLimit = 4 << 20;
+constexpr std::string_view kSettingsFileLimitText = "4 MiB";
+
+/// A file read whole, or why it was not.
+struct FileContent {
+    QByteArray bytes;
+    mode_t mode = 0600;
+    std::string error; // empty when read
+};
+
+/// What a path is when it is not a regular file, in words.
+std::string_view kindOf(mode_t mode) {
+    static constexpr struct {
+        mode_t type;
+        std::string_view words;
+    } kKinds[] = {
+        {S_IFDIR, "a folder"}, {S_IFIFO, "a named pipe"}, {S_IFCHR, "a device"},
+        {S_IFBLK, "a device"}, {S_IFSOCK, "a socket"},
+    };
+    for (const auto& kind : kKinds)
+        if ((mode & S_IFMT) == kind.type)
+            return kind.words;
+    return "not a regular file";
+}
+
+std::string notAFile(const std::string& shown, mode_t mode) {
+    return shown + " is " + std::string(kindOf(mode)) + ", not a file; the bar does not read it";
+}
+
+/// Reads a regular file of at most kSettingsFileLimit bytes. Anything else is refused before
+/// it is read: a named pipe would hold the start until someone writes to it and a device
+/// such as /dev/zero never ends. The error names the path and the system's own reason.
+FileContent readSettingsBytes(const QString& path) {
+    FileContent content;
+    const QByteArray name = QFile::encodeName(path);
+    const std::string shown = local(path);
+    const auto failed = [&](int error) {
+        content.error = shown + ": " + std::strerror(error);
+        return std::move(content);
+    };
+    // Looked at before it is opened: even opening a named pipe would wake a waiting writer.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode)) {
+        content.error = notAFile(shown, st.st_mode);
+        return content;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    // Replaced between the look and the opening: what was opened is what counts.
+    if (::fstat(fd, &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode)) {
+        content.error = notAFile(shown, st.st_mode);
+        return content;
+    }
+    content.mode = st.st_mode & 07777;
+    const auto tooLarge = [&] {
+        content.error = shown + " is larger than " + std::string(kSettingsFileLimitText) +
+                        ", too large for a settings file; the bar does not read it";
+        content.bytes.clear();
+        return std::move(content);
+    };
+    if (st.st_size > kSettingsFileLimit)
+        return tooLarge();
+    // The size is only a hint: a file that grows while it is read stops at the limit too.
+    qsizetype have = 0;
+    for (;;) {
+        if (content.bytes.size() - have < 4096)
+            content.bytes.resize(
+                std::min(have + std::max<qsizetype>(have, 65536), kSettingsFileLimit + 1));
+        const ssize_t got = ::read(fd, content.bytes.data() + have,
+                                   static_cast<std::size_t>(content.bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(errno);
+        if (got == 0)
+            break;
+        have += got;
+        if (have > kSettingsFileLimit)
+            return tooLarge();
+    }
+    content.bytes.resize(have);
+    return content;
 }
 
 /// Replaces target with the bytes, so that a crash or a full disk leaves the old content.
@@ -85,22 +178,32 @@ struct SettingsFileReading {
         }
         for (const std::string& leftover : removeUnfinishedSaves(local(path)))
             log.debuglog(location, "Removed the temporary file of an unfinished save: " + leftover);
-        reading->identity = FileIdentity::of(path);
+        int error = 0;
+        reading->identity = FileIdentity::of(path, &error);
+        // No file, or no folder for it, is a first start; a path that cannot be looked at
+        // (a loop of links, a folder closed to the user) is a file that cannot be read.
+        if (!reading->identity.exists && error != ENOENT && error != ENOTDIR)
+            reading->unreadable = local(path) + ": " + std::strerror(error);
         if (!reading->identity.exists)
             return reading;
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-            reading->mode = st.st_mode & 07777;
-        bool ok = false;
-        reading->bytes = readAll(path, &ok);
-        if (!ok) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            reading->unreadable = local(path) + ": " + local(file.errorString());
+        try {
+            FileContent content = readSettingsBytes(path);
+            if (!content.error.empty()) {
+                reading->unreadable = std::move(content.error);
+                return reading;
+            }
+            reading->mode = content.mode;
+            reading->bytes = std::move(content.bytes);
+            reading->parsed =
+                parseRegFile(std::string_view(reading->bytes.constData(), reading->bytes.size()));
+        } catch (const std::bad_alloc&) {
+            // Like a file that cannot be read: the bar starts with its defaults and leaves
+            // the file as it is.
+            reading->bytes.clear();
+            reading->parsed = {};
+            reading->unreadable = local(path) + ": not enough memory to read it";
             return reading;
         }
-        reading->parsed =
-            parseRegFile(std::string_view(reading->bytes.constData(), reading->bytes.size()));
         reading->copyNeeded = !reading->parsed.ok();
         return reading;
     }
@@ -220,8 +323,8 @@ KeptCopy RegFileStore::keepCopy() {
         const QString candidate =
             m_path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
         if (QFileInfo::exists(candidate)) {
-            bool ok = false;
-            if (readAll(candidate, &ok) == file.bytes && ok) {
+            const FileContent kept = readSettingsBytes(candidate);
+            if (kept.error.empty() && kept.bytes == file.bytes) {
                 file.copyPath = local(candidate);
                 return {file.copyPath, false};
             }

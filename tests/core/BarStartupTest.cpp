@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -492,6 +495,54 @@ TEST(BarStartupCreate, StoreThatCannotBeOpenedKeepsTheDefaults) {
                 ElementsAre("ERROR: in registry block: StoreError | locked"));
     EXPECT_EQ(h.linesAt("Settings.info:").size(), 18u);
 }
+
+// What the player reads when the load or the save breaks off: words, never a class name; the
+// log keeps the class name.
+struct BrokenStore {
+    const char* name;
+    std::function<void()> raise;
+    std::string told;
+    std::string logged; // the start of the log line's text
+};
+
+void PrintTo(const BrokenStore& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenStoreText : public testing::TestWithParam<BrokenStore> {};
+
+TEST_P(BrokenStoreText, IsSaidInWords) {
+    Harness h;
+    const StoreOpener broken = [](Logger&, std::string_view) -> std::shared_ptr<StoreSession> {
+        GetParam().raise();
+        return nullptr;
+    };
+    h.startup.formCreate(broken, h.facts, h.locale);
+    EXPECT_EQ(h.startup.loadError(), GetParam().told);
+    EXPECT_THAT(h.errorsAt("form1.create"),
+                ElementsAre(testing::StartsWith("ERROR: in registry block: " + GetParam().logged)));
+
+    EXPECT_EQ(h.startup.formClose(broken), SaveOutcome::Failed);
+    EXPECT_EQ(h.startup.saveError(), GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BrokenStoreText,
+    testing::Values(
+        BrokenStore{"OwnError", [] { throw StoreError("locked"); }, "locked",
+                    "StoreError | locked"},
+        BrokenStore{"MemoryRunOut", [] { throw std::bad_alloc(); }, "not enough memory",
+                    "std::bad_alloc | std::bad_alloc"},
+        BrokenStore{"SizePastTheLimit", [] { std::string().reserve(std::string().max_size() + 1); },
+                    "not enough memory", "std::length_error | "},
+        BrokenStore{
+            "SystemError",
+            [] { throw std::system_error(std::make_error_code(std::errc::io_error), "read"); },
+            "read: Input/output error", "std::system_error | read: Input/output error"},
+        BrokenStore{"OtherStandardError", [] { throw std::bad_function_call(); },
+                    "an unexpected error in the program",
+                    "std::bad_function_call | bad_function_call"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GmtOffsetText, SignFollowsTheBias) {
     const struct {

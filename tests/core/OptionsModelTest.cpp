@@ -175,14 +175,20 @@ TEST(UpdateCheck, WhatTheLabelShows) {
         const char* label;
         bool arms;
     } cases[] = {
-        {{FetchStatus::Text, "1.5.8", ""}, "Web: 1.5.8", false},
-        {{FetchStatus::Text, "1.5.8\n", ""}, "Web: 1.5.8\n", true},
-        {{FetchStatus::Text, "1.5.8 ", ""}, "Web: 1.5.8 ", true},
-        {{FetchStatus::Text, "1.5.7", ""}, "Web: 1.5.7", true},
-        {{FetchStatus::Text, "1.6.0", ""}, "Web: 1.6.0", true},
-        {{FetchStatus::Timeout, "", ""}, "Timeout", false},
-        {{FetchStatus::NotFound, "", ""}, "Not found", false},
-        {{FetchStatus::Failed, "", "ERROR: NetworkError | refused"}, "", false},
+        {{FetchStatus::Text, "1.5.8", "", ""}, "Web: 1.5.8", false},
+        {{FetchStatus::Text, "1.5.8\n", "", ""}, "Web: 1.5.8\n", true},
+        {{FetchStatus::Text, "1.5.8 ", "", ""}, "Web: 1.5.8 ", true},
+        {{FetchStatus::Text, "1.5.7", "", ""}, "Web: 1.5.7", true},
+        {{FetchStatus::Text, "1.6.0", "", ""}, "Web: 1.6.0", true},
+        {{FetchStatus::Timeout, "", "", ""}, "Timeout", false},
+        {{FetchStatus::NotFound, "", "", ""}, "Not found", false},
+        {{FetchStatus::Failed, "", "ERROR: NetworkError | h: refused", "connection refused"},
+         "Failed: connection refused",
+         false},
+        {{FetchStatus::Failed, "", "ERROR: NetworkError | h: not found", "host not found"},
+         "Failed: host not found",
+         false},
+        {{FetchStatus::Failed, "", "ERROR: NetworkError | odd", ""}, "Failed", false},
     };
     for (const Case& c : cases) {
         const CheckShown shown = updateCheckShown(c.result, "1.5.8");
@@ -192,8 +198,8 @@ TEST(UpdateCheck, WhatTheLabelShows) {
 }
 
 TEST(UpdateCheck, AddressesUnderTheHomePage) {
-    EXPECT_TRUE(std::string_view(kHomePage).ends_with("/"));
-    EXPECT_TRUE(std::string_view(kHomePage).starts_with("https://"));
+    EXPECT_TRUE(homePage().ends_with("/"));
+    EXPECT_TRUE(homePage().starts_with("http"));
     EXPECT_EQ(versionFileAddress("http://h/"), "http://h/version.txt");
     EXPECT_EQ(manualAddress("http://h/"), "http://h/manual/dudiraridav-readme.html");
 }

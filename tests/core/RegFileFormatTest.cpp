@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/AppError.h"
 #include "core/RegFileFormat.h"
@@ -244,6 +249,135 @@ TEST(RegFileFormat, KnowsTheLineOfEachValue) {
     EXPECT_EQ(parsed.lineOf(kBase + "left", "left"), 9u); // the line that set it last
     EXPECT_EQ(parsed.lineOf(kBase + "left", "absent"), std::nullopt);
 }
+
+// Bytes the C library's heap holds now, where it tells.
+std::optional<std::size_t> heapInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return std::nullopt;
+#endif
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A key 40 000 levels deep: an 80 KB line.
+const std::string kDeepPath = "a" + repeated("\\a", 39999);
+
+std::string deepKeyText(std::size_t values) {
+    std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\" + kDeepPath + "]\r\n";
+    for (std::size_t i = 0; i < values; ++i)
+        text += "\"v" + std::to_string(i) + "\"=dword:1\r\n";
+    return text;
+}
+
+// Files shaped to make a reader slow or greedy; each must cost memory in proportion to its
+// size (the heap the result holds, at most a fixed multiple of the text) and read as stated.
+struct HostileText {
+    const char* name;
+    std::function<std::string()> make;
+    std::function<void(const RegParseResult&)> check;
+};
+
+void PrintTo(const HostileText& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HostileText kHostileTexts[] = {
+    {"DeepKey", [] { return deepKeyText(1); },
+     [](const RegParseResult& parsed) {
+         EXPECT_TRUE(parsed.ok()) << problemsOf(parsed);
+         ASSERT_EQ(parsed.model.keys().size(), 1u);
+         EXPECT_EQ(parsed.model.integer(kDeepPath, "V0"), 1);
+         EXPECT_EQ(parsed.lineOf(kDeepPath, "v0"), 3u);
+         // Every key above it exists, none beside it.
+         EXPECT_TRUE(parsed.model.hasKey(kDeepPath.substr(0, 40001)));
+         EXPECT_TRUE(parsed.model.hasKey("A\\A\\A"));
+         EXPECT_FALSE(parsed.model.hasKey(kDeepPath + "\\a"));
+         EXPECT_FALSE(parsed.model.hasKey(kDeepPath.substr(0, 40000) + "b"));
+     }},
+    {"DeepKeyWithManyValues", [] { return deepKeyText(20000); },
+     [](const RegParseResult& parsed) {
+         EXPECT_TRUE(parsed.ok()) << problemsOf(parsed);
+         ASSERT_EQ(parsed.model.keys().size(), 1u);
+         EXPECT_EQ(parsed.model.keys()[0].values.size(), 20000u);
+         EXPECT_EQ(parsed.lineOf(kDeepPath, "v19999"), 20002u);
+     }},
+    {"ValuesOfAnUnreadDeepKey",
+     [] {
+         std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\" + kDeepPath + "\\]\r\n";
+         return text + repeated("\"v\"=dword:1\r\n", 20000);
+     },
+     [](const RegParseResult& parsed) {
+         EXPECT_TRUE(parsed.model.empty());
+         ASSERT_EQ(parsed.problems.size(), 20001u);
+         EXPECT_EQ(parsed.problems[0], (RegLineProblem{2, "invalid key name"}));
+         EXPECT_EQ(parsed.problems.back(),
+                   (RegLineProblem{20002, "value of the key on line 2, which was not read"}));
+     }},
+    {"ManyDeepKeys",
+     [] {
+         // 2 000 keys side by side 200 levels down.
+         std::string text = "REGEDIT4\r\n";
+         for (int i = 0; i < 2000; ++i)
+             text += "[HKEY_CURRENT_USER\\" + kDeepPath.substr(0, 399) + "\\k" + std::to_string(i) +
+                     "]\r\n";
+         return text;
+     },
+     [](const RegParseResult& parsed) {
+         EXPECT_TRUE(parsed.ok()) << problemsOf(parsed);
+         EXPECT_EQ(parsed.model.keys().size(), 2000u);
+         EXPECT_TRUE(parsed.model.hasKey(kDeepPath.substr(0, 399) + "\\K1999"));
+         EXPECT_FALSE(parsed.model.hasKey(kDeepPath.substr(0, 399) + "\\k2000"));
+     }},
+    {"LongUnterminatedQuote",
+     [] { return "REGEDIT4\r\n[HKEY_CURRENT_USER\\k]\r\n\"" + std::string(1 << 20, 'a'); },
+     [](const RegParseResult& parsed) {
+         EXPECT_EQ(parsed.problems, (std::vector<RegLineProblem>{{3, "unterminated quote"}}));
+     }},
+    {"LongContinuedByteList",
+     [] {
+         return "REGEDIT4\r\n[HKEY_CURRENT_USER\\k]\r\n\"b\"=hex:" +
+                repeated("00,\\\r\n  ", 100000) + "ff\r\n";
+     },
+     [](const RegParseResult& parsed) {
+         EXPECT_TRUE(parsed.ok()) << problemsOf(parsed);
+         const RegValue* value = parsed.model.value("k", "b");
+         ASSERT_NE(value, nullptr);
+         EXPECT_EQ(value->data.size(), 4u + 100001u * 3 - 1);
+     }},
+    {"NulBytes", [] { return std::string(1 << 20, '\0'); },
+     [](const RegParseResult& parsed) {
+         EXPECT_EQ(parsed.problems,
+                   (std::vector<RegLineProblem>{{1, "the first line is not REGEDIT4 nor Windows "
+                                                    "Registry Editor Version 5.00"}}));
+     }},
+};
+
+class HostileSettingsText : public testing::TestWithParam<HostileText> {};
+
+TEST_P(HostileSettingsText, CostsInProportionToItsSize) {
+    const std::string text = GetParam().make();
+    const auto before = heapInUse();
+    const RegParseResult parsed = parseRegFile(text);
+    const auto after = heapInUse();
+    GetParam().check(parsed);
+    if (before && after) {
+        // A quadratic reader held gigabytes here; a linear one a few megabytes.
+        const std::size_t held = *after > *before ? *after - *before : 0;
+        EXPECT_LE(held, 64 * text.size() + (1u << 20)) << "for " << text.size() << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HostileSettingsText, testing::ValuesIn(kHostileTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dudi

@@ -2,6 +2,7 @@
 is kept aside rather than lost."""
 
 import os
+import stat
 
 import e2e_case
 import reg_file
@@ -87,6 +88,33 @@ class SettingsFileTest(e2e_case.EndToEndCase):
         with open(s.settings_path() + ".bad", "rb") as f:
             self.assertEqual(f.read(), garbage)
         self.assertEqual(reg_file.read(s.settings_path()), DEFAULTS)
+
+    def test_named_pipe_as_settings_file_is_left_alone(self):
+        s = self.session()
+        folder = os.path.dirname(s.settings_path())
+        os.makedirs(folder)
+        os.mkfifo(s.settings_path())
+        before = os.lstat(s.settings_path())
+
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        # Told once, in a box of its own, and the bar runs with its defaults.
+        s.wait_window(r"^Dudiraridav$")
+        self.assertEqual(len(s.find_windows(r"^Dudiraridav$")), 1)
+        window = self.window_in_mode(s, bar_mode=False)
+        (x, y, width, height), extents = s.geometry(window), s.frame_extents(window)
+        self.assertEqual((width, height), DEFAULT_CLIENT_SIZE)
+        self.assertEqual((x - extents[0], y - extents[2]), DESIGNED_FRAME_POSITION)
+
+        # The save has nowhere to go: the program ends reporting it, the pipe stays a pipe.
+        status = s.stop_program(proc, timeout=2.0)
+        self.assertEqual(status, 1, "exit status after a refused save")
+        after = os.lstat(s.settings_path())
+        self.assertTrue(stat.S_ISFIFO(after.st_mode))
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+        self.assertEqual(os.listdir(folder), ["dudiraridav.reg"])
+        self.assertIn(s.settings_path() + " is a named pipe, not a file; the bar does not read "
+                      "it; the settings file is left as it is", s.program_log())
 
     def test_sigterm_with_a_read_only_folder_ends_at_once(self):
         s = self.session()

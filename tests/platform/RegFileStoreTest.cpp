@@ -315,6 +315,137 @@ TEST_F(RegFileStoreTest, UnreadableFileIsLeftAsItIs) {
     EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
 }
 
+// A settings path that is not a file the bar can read whole: refused before it is read,
+// reported in words, never replaced, nothing beside it.
+struct RefusedPath {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    std::string why; // what follows the path in the message
+};
+
+void PrintTo(const RefusedPath& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedSettingsPath : public RegFileStoreTest,
+                            public testing::WithParamInterface<RefusedPath> {};
+
+// What identifies the thing at a path, so that "left alone" can be checked.
+// Whatever a folder holds: files, links, pipes, folders.
+std::string everythingIn(const QString& folder) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .join(' ')
+        .toStdString();
+}
+
+std::string identityOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(path.toLocal8Bit().constData(), &st) != 0)
+        return "absent";
+    return std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+TEST_P(RefusedSettingsPath, IsNamedLeftAloneAndNeverRead) {
+    ASSERT_TRUE(QDir().mkpath(m_configHome + "/Brindlewick"));
+    GetParam().make(m_file);
+    const std::string before = identityOf(m_file);
+    const std::string message = m_file.toStdString() + GetParam().why;
+
+    auto session = open();
+    try {
+        session->keyExists("\\SOFTWARE");
+        ADD_FAILURE() << "the settings were read";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_THROW(session->keepCopy(), StoreError);
+    ASSERT_TRUE(session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true));
+    session->writeInteger("left", 1);
+    try {
+        session->commit();
+        ADD_FAILURE() << "the settings were written";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()), message + "; the settings file is left as it is");
+    }
+    EXPECT_EQ(identityOf(m_file), before);
+    EXPECT_EQ(everythingIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
+}
+
+void makeFifo(const QString& path) {
+    ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+}
+
+void linkTo(const char* target, const QString& path) {
+    ASSERT_EQ(symlink(target, path.toLocal8Bit().constData()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedSettingsPath,
+    testing::Values(
+        RefusedPath{"NamedPipe", makeFifo,
+                    " is a named pipe, not a file; the bar does not read it"},
+        RefusedPath{"EndlessDevice", [](const QString& path) { linkTo("/dev/zero", path); },
+                    " is a device, not a file; the bar does not read it"},
+        RefusedPath{"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+                    " is a folder, not a file; the bar does not read it"},
+        RefusedPath{"LargerThanAnySettings",
+                    [](const QString& path) {
+                        QByteArray text("REGEDIT4\r\n");
+                        text += QByteArray((4 << 20) + 1 - text.size(), ';');
+                        writeAll(path, text);
+                    },
+                    " is larger than 4 MiB, too large for a settings file; the bar does not "
+                    "read it"},
+        RefusedPath{"DanglingLinkLoop",
+                    [](const QString& path) { linkTo(path.toLocal8Bit().constData(), path); },
+                    ": Too many levels of symbolic links"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegFileStoreTest, WriterWaitingAtANamedPipeIsNotWoken) {
+    ASSERT_TRUE(QDir().mkpath(m_configHome + "/Brindlewick"));
+    makeFifo(m_file);
+    // A writer that blocks until someone opens the pipe for reading.
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(m_file.toLocal8Bit().constData(), O_WRONLY);
+        std::_Exit(fd >= 0 ? 0 : 1);
+    }
+    const auto reap = [&] {
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    };
+    EXPECT_THROW(open()->keyExists("\\SOFTWARE"), StoreError);
+    int status = 0;
+    EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the writer was let through";
+    reap();
+}
+
+TEST_F(RegFileStoreTest, DeepKeyReadsAndSavesWhole) {
+    // One key 40 000 levels deep with a value: an 80 KB line.
+    std::string path = "SOFTWARE\\Brindlewick\\dudiraridav";
+    for (int i = 0; i < 40000; ++i)
+        path += "\\d";
+    RegistryModel deep = sampleSettings();
+    deep.setInteger(path, "deep", 5);
+    writeAll(m_file, QByteArray::fromStdString(writeRegFile(deep)));
+    {
+        auto session = open();
+        EXPECT_TRUE(session->unreadParts().empty());
+        ASSERT_TRUE(session->openKey("\\" + path, false));
+        EXPECT_EQ(session->readInteger("deep"), 5);
+        ASSERT_TRUE(session->openKey("\\SOFTWARE\\Brindlewick\\dudiraridav\\left", true));
+        session->writeInteger("left", 9);
+        session->commit();
+    }
+    deep.setInteger("SOFTWARE\\Brindlewick\\dudiraridav\\left", "left", 9);
+    EXPECT_EQ(parsedFile(m_file), deep);
+    EXPECT_EQ(filesIn(m_configHome + "/Brindlewick"), "dudiraridav.reg");
+}
+
 TEST_F(RegFileStoreTest, FailedCommitRaisesAndLeavesTheOldFileWhole) {
     const QByteArray old = QByteArray::fromStdString(writeRegFile(sampleSettings()));
     writeAll(m_file, old);

@@ -25,6 +25,7 @@ class UpdateCheckTest : public QObject {
 
     QProcess m_server;
     QString m_base;
+    QString m_secureBase; // the same server behind TLS with a self-signed certificate
     TClockSettings m_settings;
     RecordingLog m_log;
     RecordingPageOpener m_pages;
@@ -73,6 +74,10 @@ private slots:
         const int port = m_server.readLine().trimmed().toInt();
         QVERIFY(port > 0);
         m_base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        QVERIFY(m_server.canReadLine() || m_server.waitForReadyRead(10000));
+        const int securePort = m_server.readLine().trimmed().toInt();
+        QVERIFY(securePort > 0);
+        m_secureBase = QStringLiteral("https://127.0.0.1:%1/").arg(securePort);
     }
     void cleanupTestCase() {
         m_server.closeWriteChannel();
@@ -171,19 +176,67 @@ private slots:
         QVERIFY(checkButton()->isEnabled());
     }
 
-    void refusedConnectionIsLoggedWithAnEmptyLabel() {
+    // Each failure shows a few words; the debug log has the whole reason.
+    void failuresAreNamed_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 closedPort = probe.serverPort();
         probe.close();
-        openAt(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+        QTest::addRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)
+                                 << "Failed: connection refused";
+        // The test runs with a resolver that asks only loopback (private_network.sh).
+        QTest::addRow("unknown host") << "http://dudiraridav.invalid/"
+                                      << "Failed: host not found";
+        QTest::addRow("self-signed certificate") << m_secureBase + "same/"
+                                                 << "Failed: certificate not trusted";
+    }
+    void failuresAreNamed() {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        openAt(address);
         check();
-        QCOMPARE(webVer()->text(), QString());
+        QCOMPARE(webVer()->text(), shown);
         QVERIFY(!m_dialog->updateLinkArmed());
+        QVERIFY(looksPlain());
         QCOMPARE(m_log.lines.size(), std::size_t{1});
         QVERIFY2(m_log.lines[0].starts_with("form2.chk_update : ERROR: NetworkError | "),
                  m_log.lines[0].c_str());
         QVERIFY(checkButton()->isEnabled());
+    }
+
+    // Header lines without end, too many or too long: the check stops reading at its bound,
+    // long before its deadline, as for a reply without the file.
+    void headerFloodIsCutShort_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("endless lines") << "headerflood";
+        QTest::addRow("1 000 lines") << "manyheaders";
+        QTest::addRow("1 MB line") << "longheader";
+    }
+    void headerFloodIsCutShort() {
+        QFETCH(QString, name);
+        openAt(m_base + name + QLatin1Char('/'));
+        check();
+        QCOMPARE(webVer()->text(), QStringLiteral("Not found"));
+        QVERIFY(!m_dialog->updateLinkArmed());
+        QVERIFY(m_log.lines.empty());
+    }
+
+    // Replies framed every way HTTP allows, and a moved file.
+    void everyFramingIsRead_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("chunked after an interim reply") << "chunked";
+        QTest::addRow("ended by the close") << "toclose";
+        QTest::addRow("redirected") << "redirect";
+    }
+    void everyFramingIsRead() {
+        QFETCH(QString, name);
+        openAt(m_base + name + QLatin1Char('/'));
+        check();
+        QCOMPARE(webVer()->text(), QStringLiteral("Web: 1.5.8"));
+        QVERIFY(!m_dialog->updateLinkArmed());
+        QVERIFY(m_log.lines.empty());
     }
 
     void hugeFileIsReadOnlyUpToTheLimit() {
@@ -203,7 +256,7 @@ private slots:
         QVERIFY(m_log.lines.empty());
     }
 
-    void missingNetworkModuleIsLoggedWithAnEmptyLabel() {
+    void missingNetworkModuleIsNamed() {
         QTemporaryDir empty;
         VersionFetch withoutModule(empty.path());
         m_dialog = std::make_unique<TForm2>(
@@ -212,7 +265,7 @@ private slots:
                             [](const std::string&) {}, (m_base + "same/").toStdString()});
         m_dialog->show();
         check();
-        QCOMPARE(webVer()->text(), QString());
+        QCOMPARE(webVer()->text(), QStringLiteral("Failed: no network access"));
         QCOMPARE(m_log.lines.size(), std::size_t{1});
         QVERIFY2(m_log.lines[0].starts_with(
                      "form2.chk_update : ERROR: NetworkError | no network access: "),
