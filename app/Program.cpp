@@ -19,6 +19,7 @@
 #include "platform/TerminationRequests.h"
 #include "platform/UdpSntpExchange.h"
 #include "platform/VersionFetch.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/AlertPresenter.h"
 #include "ui/BarHooks.h"
 #include "ui/BarTray.h"
@@ -30,6 +31,7 @@
 #include "ui/Unit4_About.h"
 #include "ui/Unit4_Cloak.h"
 #include "ui/Unit4_Debugwindow.h"
+#include "ui/WindowPlacer.h"
 #include "ui/WindowsOnDemand.h"
 #include "ui/ap_Unit1.h"
 #include "ui/fundform_unit.h"
@@ -40,6 +42,9 @@
 namespace dudi {
 
 int runClockBar(GuardedApplication& app, SingleInstance& instance) {
+    // Screen readers are told what the program's own widgets are before any window shows.
+    installAccessibleWidgets();
+
     // The system's services.
     const std::unique_ptr<Clock> clock = makeSystemClock();
     const std::unique_ptr<SystemFacts> facts = makeSystemFacts(*clock);
@@ -119,14 +124,27 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     for (QWidget* menu : bar.findChildren<QMenu*>())
         releaseBuffersWhenHidden({menu});
 
-    QObject::connect(&bar, &TForm1::optionsRequested, &bar, [&options] { options.open(); });
+    // The options dialog and the tool windows open clear of the bar and where the player last
+    // left them, kept in these settings.
+    WindowPlacer placer([&bar] { return bar.outerRect(); });
+    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
+    TClockSettings& stored = bar.settings();
+    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
+        placer.manage(&window, &place);
+        placer.show(&window);
+    };
+    QObject::connect(&bar, &TForm1::optionsRequested, &bar,
+                     [&] { openPlaced(options.get(), stored.options_pos); });
     // The tool windows, each opened from its Tools menu entry.
     const QHash<ToolWindow, std::function<void()>> tools{
-        {ToolWindow::AllianceFundParser, [&fundForm] { fundForm.open(); }},
-        {ToolWindow::APCalculator, [&apForm] { apForm.open(); }},
-        {ToolWindow::CloakingCalculator, [&cloakForm] { cloakForm.open(); }},
-        {ToolWindow::OverskillCalculator, [&overskillForm] { overskillForm.open(); }},
-        {ToolWindow::ClockSync, [&syncForm] { syncForm.open(); }},
+        {ToolWindow::AllianceFundParser,
+         [&] { openPlaced(fundForm.get(), stored.fundparser_pos); }},
+        {ToolWindow::APCalculator, [&] { openPlaced(apForm.get(), stored.apcalc_pos); }},
+        {ToolWindow::CloakingCalculator,
+         [&] { openPlaced(cloakForm.get(), stored.cloakcalc_pos); }},
+        {ToolWindow::OverskillCalculator,
+         [&] { openPlaced(overskillForm.get(), stored.overskill_pos); }},
+        {ToolWindow::ClockSync, [&] { openPlaced(syncForm.get(), stored.clocksync_pos); }},
     };
     QObject::connect(&bar, &TForm1::toolRequested, &bar, [&tools](ToolWindow tool) {
         if (const auto open = tools.value(tool))

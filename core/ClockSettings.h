@@ -34,6 +34,14 @@ struct TClockSettings {
     std::int32_t popup_display = 0;
     /// The seconds of the correction that Clock Sync folded in for a clock it could not set.
     std::int32_t folded_offset = 0;
+    // Where the player last left each window: "x,y" of its frame's top-left corner, empty
+    // until the window has been moved.
+    std::string options_pos;
+    std::string apcalc_pos;
+    std::string fundparser_pos;
+    std::string cloakcalc_pos;
+    std::string overskill_pos;
+    std::string clocksync_pos;
 };
 
 /// Gives every member its default except negoff and debg_mode, which creation sets itself.

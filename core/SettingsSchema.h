@@ -93,6 +93,13 @@ inline constexpr std::array kSettingsSchema{
     SettingRow{"debug",        "debg_mode",       "",                &TClockSettings::debg_mode,       StoredKind::Flag,    ReadRule::Required, 21,  0, Edited::ByOptions},
     SettingRow{"popup_display", "popup_display",  "popup_display",   &TClockSettings::popup_display,   StoredKind::Integer, ReadRule::IfPresent, 22, 19, Edited::ByOptions},
     SettingRow{"correction",   "folded_offset",   "folded_offset",   &TClockSettings::folded_offset,   StoredKind::Integer, ReadRule::IfPresent, 23, 20, Edited::No},
+    // Where the player left each dialog and tool window ("x,y"); files from before lack them.
+    SettingRow{"windows",      "options",         "",                &TClockSettings::options_pos,     StoredKind::Text,    ReadRule::IfPresent, 24,  0, Edited::No},
+    SettingRow{"windows",      "apcalc",          "",                &TClockSettings::apcalc_pos,      StoredKind::Text,    ReadRule::IfPresent, 25,  0, Edited::No},
+    SettingRow{"windows",      "fundparser",      "",                &TClockSettings::fundparser_pos,  StoredKind::Text,    ReadRule::IfPresent, 26,  0, Edited::No},
+    SettingRow{"windows",      "cloakcalc",       "",                &TClockSettings::cloakcalc_pos,   StoredKind::Text,    ReadRule::IfPresent, 27,  0, Edited::No},
+    SettingRow{"windows",      "overskill",       "",                &TClockSettings::overskill_pos,   StoredKind::Text,    ReadRule::IfPresent, 28,  0, Edited::No},
+    SettingRow{"windows",      "clocksync",       "",                &TClockSettings::clocksync_pos,   StoredKind::Text,    ReadRule::IfPresent, 29,  0, Edited::No},
 };
 // clang-format on
 

@@ -80,4 +80,35 @@ QMenu* buildAlliancesMenu(QWidget* parent, const MenuLinksFile& links,
     return menu;
 }
 
+QMenu* buildBarMenu(QWidget* parent, const BarCommands& commands) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("barmenu"));
+    QAction* mode = menu->addAction(QString());
+    mode->setObjectName(QStringLiteral("switchmode"));
+    QObject::connect(mode, &QAction::triggered, menu, commands.switchMode);
+    QObject::connect(menu, &QMenu::aboutToShow, mode,
+                     [mode, inBarMode = commands.inBarMode, can = commands.canSwitchMode] {
+                         mode->setText(inBarMode() ? QStringLiteral("Switch to window mode")
+                                                   : QStringLiteral("Switch to bar mode"));
+                         mode->setEnabled(can());
+                     });
+    QObject::connect(menu->addAction(QStringLiteral("Options\u2026")), &QAction::triggered, menu,
+                     commands.showOptions);
+    menu->addSeparator();
+    const std::pair<QMenu*, QString> submenus[] = {
+        {commands.tools, QStringLiteral("Tools")},
+        {commands.news, QStringLiteral("News")},
+        {commands.alliances, QStringLiteral("Alliances")}};
+    for (const auto& [submenu, title] : submenus) {
+        submenu->setTitle(title);
+        menu->addMenu(submenu);
+    }
+    menu->addSeparator();
+    QObject::connect(menu->addAction(QStringLiteral("Minimise")), &QAction::triggered, menu,
+                     commands.minimise);
+    QObject::connect(menu->addAction(QStringLiteral("Close")), &QAction::triggered, menu,
+                     commands.close);
+    return menu;
+}
+
 } // namespace dudi

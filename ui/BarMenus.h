@@ -28,4 +28,21 @@ QMenu* buildToolsMenu(QWidget* parent, const MenuLinksFile& links, const BarMenu
 QMenu* buildAlliancesMenu(QWidget* parent, const MenuLinksFile& links,
                           const BarMenuActions& actions);
 
+/// What the bar's own menu offers: every button's action and the mode switch, so that the
+/// keyboard (Menu key, Shift+F10) reaches them all, also the buttons the bar does not show.
+struct BarCommands {
+    std::function<void()> switchMode;
+    /// Whether a switch would change the mode ("Allways on Top" holds it) and which way.
+    std::function<bool()> canSwitchMode;
+    std::function<bool()> inBarMode;
+    std::function<void()> showOptions;
+    QMenu* tools = nullptr;
+    QMenu* news = nullptr;
+    QMenu* alliances = nullptr;
+    std::function<void()> minimise;
+    std::function<void()> close;
+};
+
+QMenu* buildBarMenu(QWidget* parent, const BarCommands& commands);
+
 } // namespace dudi

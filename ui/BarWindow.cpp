@@ -94,6 +94,15 @@ QPoint BarWindow::outerPosition() const {
     return client - QPoint(f.left(), f.top());
 }
 
+QRect BarWindow::outerRect() const {
+    // A caption and thin sides, until the window manager tells the frame it drew.
+    constexpr QMargins kFrameEstimate{4, 24, 4, 4};
+    QMargins f;
+    if (!m_barMode)
+        f = frame().isNull() ? kFrameEstimate : frame();
+    return QRect(outerPosition(), m_bar.size().grownBy(f));
+}
+
 void BarWindow::placeOuter(QPoint outer) {
     if (!m_placedBySystem || m_barMode) {
         m_bar.move(outer);

@@ -3,6 +3,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <Qt>
 
 class QWidget;
@@ -36,6 +37,8 @@ public:
     /// The outer top-left corner, the position the settings keep: the frame's in window mode,
     /// the bar's own in bar mode.
     QPoint outerPosition() const;
+    /// The bar with its frame; a frame the window manager has not told yet is estimated.
+    QRect outerRect() const;
     void placeOuter(QPoint outer);
     /// Tells that the bar has been shown: from now on the window system has placed it.
     void shown() { m_placedBySystem = true; }

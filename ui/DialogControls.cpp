@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include "core/ColourValue.h"
+#include "ui/ActivatableLabel.h"
 #include "ui/BarFont.h"
 #include "ui/ColourMapping.h"
 
@@ -24,6 +25,13 @@ constexpr int kCheckBoxRow = 16;
 // The height that one line of any text takes, as a label lays it out.
 int lineHeight(const QFontMetrics& metrics) {
     return metrics.size(Qt::TextSingleLine, QStringLiteral(" ")).height();
+}
+
+void placeOneLine(QLabel* label, QPoint at, int width) {
+    // An empty label's natural height is less than a line's; the texts it gets later need one.
+    const QSize natural = label->sizeHint();
+    label->setGeometry(at.x(), at.y(), width > 0 ? width : natural.width(),
+                       std::max(natural.height(), lineHeight(label->fontMetrics())));
 }
 
 } // namespace
@@ -73,10 +81,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleDescription(text);
-    // An empty label's natural height is less than a line's; the texts it gets later need one.
-    const QSize natural = label->sizeHint();
-    label->setGeometry(at.x(), at.y(), width > 0 ? width : natural.width(),
-                       std::max(natural.height(), lineHeight(label->fontMetrics())));
+    placeOneLine(label, at, width);
     return label;
 }
 
@@ -85,6 +90,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleDescription(caption);
+    // Enter presses the focused button as Space does; outside a QDialog Qt would ignore it.
+    button->setAutoDefault(true);
     button->setGeometry(geometry);
     return button;
 }
@@ -101,7 +108,38 @@ QSlider* makeTrackBar(QWidget* parent, const char* name, int min, int max, int t
     return bar;
 }
 
-void setLinkLook(QLabel* label, bool link) {
+ActivatableLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                                int width) {
+    auto* label = new ActivatableLabel(text, ActivatableLabel::Role::Link, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setActive(false);
+    placeOneLine(label, at, width);
+    return label;
+}
+
+ActivatableLabel* makeColourPanel(QWidget* parent, const char* name, const QString& caption,
+                                  const QRect& geometry) {
+    auto* panel = new ActivatableLabel(caption, ActivatableLabel::Role::Button, parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    panel->setAccessibleDescription(caption);
+    panel->setCursor(Qt::PointingHandCursor);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+void nameTrackBar(QSlider* bar, const QString& name, QLabel* valueLabel) {
+    bar->setAccessibleName(name);
+    // The buddy ties them: the label is announced as labelling the track bar, whose own name
+    // stays the one given here.
+    valueLabel->setBuddy(bar);
+}
+
+void setLinkLook(ActivatableLabel* label, bool link) {
+    label->setActive(link);
     QFont font = label->font();
     font.setUnderline(link);
     label->setFont(font);

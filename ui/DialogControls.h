@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCheckBox;
+class QRect;
 class QFont;
 class QGroupBox;
 class QLabel;
@@ -14,6 +15,8 @@ class QSlider;
 class QWidget;
 
 namespace dudi {
+
+class ActivatableLabel;
 
 /// The dialogs' font: the bar's narrow family and size, at which every caption of the options
 /// dialog fits its designed place (a pixel more and "Show Control Fields" leaves its group).
@@ -39,7 +42,19 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 QSlider* makeTrackBar(QWidget* parent, const char* name, int min, int max, int tickEvery,
                       const QRect& geometry);
 
-/// Underlined, in the desktop's link colour, with the hand cursor; or plain again.
-void setLinkLook(QLabel* label, bool link);
+/// Underlined, in the desktop's link colour, with the hand cursor, reached by Tab and opened
+/// by Enter; or plain text again.
+void setLinkLook(ActivatableLabel* label, bool link);
+
+/// A link one line high, plain until setLinkLook makes it a link.
+ActivatableLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                                int width);
+
+/// A raised panel showing a colour under its caption; pressed like a button.
+ActivatableLabel* makeColourPanel(QWidget* parent, const char* name, const QString& caption,
+                                  const QRect& geometry);
+
+/// Names a track bar for a screen reader and ties the label that shows its value to it.
+void nameTrackBar(QSlider* bar, const QString& name, QLabel* valueLabel);
 
 } // namespace dudi

@@ -4,8 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include "core/Alerts.h"
 #include "core/AppError.h"
 #include "core/LoadReport.h"
+#include "ui/BarButton.h"
 #include "ui/BarControls.h"
 #include "ui/BarFont.h"
 #include "ui/BarPlacement.h"
@@ -90,10 +92,16 @@ void TForm1::pageFailed(const std::string& address, const std::string& why) {
 }
 
 void TForm1::connectButtons(const BarControls& controls) {
-    connect(controls.tools, &QToolButton::clicked, this,
-            [this] { showMenuAtCursor(m_toolspopup); });
-    connect(controls.news, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_newspopup); });
-    connect(controls.allys, &QToolButton::clicked, this, [this] { showMenuAtCursor(m_allypopup); });
+    const std::pair<QToolButton*, QMenu * TForm1::*> menuButtons[] = {
+        {controls.tools, &TForm1::m_toolspopup},
+        {controls.news, &TForm1::m_newspopup},
+        {controls.allys, &TForm1::m_allypopup}};
+    for (const auto& [button, menu] : menuButtons)
+        connect(button, &QToolButton::clicked, this, [this, from = button, shown = menu] {
+            (this->*shown)->popup(static_cast<BarButton*>(from)->menuPosition());
+        });
+    m_minimise = controls.minimise;
+    m_close = controls.close;
     connect(controls.minimise, &QToolButton::clicked, this, [this] { m_tray->minimise(); });
     connect(controls.close, &QToolButton::clicked, this, &QWidget::close);
     connect(controls.optbtn, &QToolButton::clicked, this, &TForm1::optionsRequested);
@@ -107,10 +115,35 @@ void TForm1::buildMenus() {
     m_toolspopup = buildToolsMenu(this, m_services.links, actions);
     m_newspopup = buildNewsMenu(this, m_services.links, actions);
     m_allypopup = buildAlliancesMenu(this, m_services.links, actions);
+    m_barmenu = buildBarMenu(this, {[this] { akttimeClick(); }, [this] { return !m_onTopFlag; },
+                                    [this] { return m_window.barMode(); },
+                                    [this] { emit optionsRequested(); }, m_toolspopup, m_newspopup,
+                                    m_allypopup, [this] { m_minimise->click(); },
+                                    [this] { m_close->click(); }});
 }
 
-void TForm1::showMenuAtCursor(QMenu* menu) {
-    menu->popup(QCursor::pos());
+void TForm1::showBarMenu(QPoint at) {
+    m_barmenu->popup(at);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // The Menu key and Shift+F10 open the bar's menu at the control that has the focus.
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Menu || shiftF10) {
+        const QWidget* at = focusWidget() ? focusWidget() : this;
+        showBarMenu(at->mapToGlobal(at->rect().bottomLeft() + QPoint(0, 1)));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key is handled as a key: on X11 it also comes as a context menu event.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    showBarMenu(event->globalPos());
 }
 
 void TForm1::reportIncompleteLoad(StoreSession* loaded) {
@@ -336,6 +369,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     m_closing = true;
     m_timer->stop();
+    emit closing();
     const SaveOutcome saved = m_startup.formClose(m_services.openStore);
     if (saved == SaveOutcome::Failed) {
         const std::string reason = m_startup.saveError().value_or("");

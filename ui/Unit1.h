@@ -71,11 +71,15 @@ public:
 
     bool inBarMode() const override { return m_window.barMode(); }
     bool isTopmost() const { return m_window.topmost(); }
+    /// Where the bar stands with its frame, in desktop coordinates.
+    QRect outerRect() const { return m_window.outerRect(); }
     const std::array<std::int32_t, 4>& alertStates() const { return m_alertStates; }
     BarTray& tray() { return *m_tray; }
 
 signals:
     void optionsRequested();
+    /// The bar is closing and about to save the settings.
+    void closing();
     void toolRequested(dudi::ToolWindow tool);
     /// The bar has closed; the program ends with the status (1 when the settings could not
     /// be saved).
@@ -85,6 +89,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,7 +109,7 @@ private:
     void raiseAlerts(const CycleReadout& readout);
     void connectButtons(const BarControls& controls);
     void buildMenus();
-    void showMenuAtCursor(QMenu* menu);
+    void showBarMenu(QPoint at);
     void applyColours();
     void setCountdownColour(std::size_t kind, ColourValue colour);
     void showReadout(const CycleReadout& readout);
@@ -125,6 +131,9 @@ private:
     QMenu* m_toolspopup = nullptr;
     QMenu* m_newspopup = nullptr;
     QMenu* m_allypopup = nullptr;
+    QMenu* m_barmenu = nullptr;
+    QToolButton* m_minimise = nullptr;
+    QToolButton* m_close = nullptr;
 
     std::unique_ptr<BarTray> m_tray;
     BarStartup m_startup;

@@ -19,6 +19,7 @@ constexpr int kCellHeight = 24;
 QTableWidget* makeCloakGrid(QWidget* parent) {
     auto* grid = new QTableWidget(static_cast<int>(kTerrains.size()), 2, parent);
     grid->setObjectName(QStringLiteral("CloakData"));
+    grid->setAccessibleName(QStringLiteral("Cloaking results"));
     grid->setAccessibleDescription(QStringLiteral("Chance to stay hidden on each terrain"));
     grid->setGeometry(8, 104, 209, 185);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -17,6 +16,7 @@
 #include "platform/VersionFetch.h"
 #include "ports/Autostart.h"
 #include "ports/PageOpener.h"
+#include "ui/ActivatableLabel.h"
 #include "ui/ColourMapping.h"
 #include "ui/DialogControls.h"
 #include "ui/OptionsControlTable.h"
@@ -117,11 +117,13 @@ void TForm2::buildPopupGroup() {
                              {11, 14, 126, 29});
     popup_status = makeLabel(group, "popup_status", QString(), {15, 42}, 121);
     popup_status->setAccessibleDescription(QStringLiteral("Popup level"));
+    nameTrackBar(popup_lvl, QStringLiteral("Popup level"), popup_status);
     popup_delay = makeTrackBar(group, "popup_delay", kPopupDelayRange.min, kPopupDelayRange.max, 1,
                                {136, 14, 126, 29});
     describe(popup_delay, QStringLiteral("Display Time of the popup, default: 3000ms"));
     p_delay_lbl = makeLabel(group, "p_delay_lbl", QString(), {144, 42}, kGroupInnerRight - 144);
     p_delay_lbl->setAccessibleDescription(QStringLiteral("Popup delay"));
+    nameTrackBar(popup_delay, QStringLiteral("Popup delay"), p_delay_lbl);
     // The caption is wrapped onto two lines to fit beside the track bars.
     chk_sound =
         makeCheckBox(group, "chk_sound", QStringLiteral("Play\nSound"), QString(), {264, 8});
@@ -166,24 +168,17 @@ void TForm2::buildPopupGroup() {
     popup_alpha_val->setValue(192);
     lbl_alpha = makeLabel(group, "lbl_alpha", QString(), {288, 94}, kGroupInnerRight - 288);
     lbl_alpha->setAccessibleDescription(QStringLiteral("Alpha Value"));
+    nameTrackBar(popup_alpha_val, QStringLiteral("Popup transparency"), lbl_alpha);
 }
 
 void TForm2::buildColourGroup() {
     QGroupBox* group = m_groups[ColourGroup];
     for (std::size_t i = 0; i < kColourPanels; ++i) {
         const PanelSpec& s = kColourPanelSpecs[i];
-        auto* panel = new QLabel(fromLatin(s.caption), group);
-        panel->setObjectName(fromLatin(s.name));
-        panel->setTextFormat(Qt::PlainText);
-        panel->setAlignment(Qt::AlignCenter);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        panel->setLineWidth(2);
-        panel->setAutoFillBackground(true);
-        panel->setAccessibleDescription(fromLatin(s.caption));
-        panel->setCursor(Qt::PointingHandCursor);
-        panel->setGeometry(s.x, 16, kPanelWidth, kPanelHeight);
-        panel->installEventFilter(this);
-        m_colourPanels[i] = panel;
+        m_colourPanels[i] = makeColourPanel(group, s.name, fromLatin(s.caption),
+                                            {s.x, 16, kPanelWidth, kPanelHeight});
+        connect(m_colourPanels[i], &ActivatableLabel::activated, this,
+                [this, i] { colourPanelClick(static_cast<ColourPanel>(i)); });
     }
     color_set_def =
         makeButton(group, "color_set_def", QStringLiteral("Defaults"), {252, 17, 68, 23});
@@ -194,9 +189,9 @@ void TForm2::buildUpdateGroup() {
     chk_updates = makeButton(group, "chk_updates", QStringLiteral("Check"), {8, 16, 49, 17});
     cur_ver = makeLabel(group, "cur_ver", QString(), {80, 16}, 112);
     cur_ver->setAccessibleDescription(QStringLiteral("Installed version"));
-    web_ver = makeLabel(group, "web_ver", QString(), {192, 16}, kGroupInnerRight - 192);
+    web_ver = makeLinkLabel(group, "web_ver", QString(), {192, 16}, kGroupInnerRight - 192);
     web_ver->setAccessibleDescription(QStringLiteral("Version on the home page"));
-    web_ver->installEventFilter(this);
+    connect(web_ver, &ActivatableLabel::activated, this, &TForm2::web_verClick);
 }
 
 void TForm2::buildWindowControls() {
@@ -205,13 +200,13 @@ void TForm2::buildWindowControls() {
     Button3 = makeButton(this, "Button3", QStringLiteral("About..."), {12, 416, 72, 25});
     Button1 = makeButton(this, "Button1", QStringLiteral("Apply"), {196, 416, 72, 25});
     Button2 = makeButton(this, "Button2", QStringLiteral("Close"), {268, 416, 72, 25});
-    manuallbl = makeLabel(this, "manuallbl",
-                          QStringLiteral("dudiraridav Manual by %1").arg(fromLatin(kManualCredit)),
-                          {0, 0}, width());
+    const QString manual = QStringLiteral("dudiraridav Manual by %1").arg(fromLatin(kManualCredit));
+    manuallbl = makeLinkLabel(this, "manuallbl", manual, {0, 0}, width());
+    manuallbl->setAccessibleDescription(manual);
     manuallbl->move(0, height() - manuallbl->height());
     manuallbl->setAlignment(Qt::AlignCenter);
     setLinkLook(manuallbl, true);
-    manuallbl->installEventFilter(this);
+    connect(manuallbl, &ActivatableLabel::activated, this, &TForm2::manuallblClick);
 }
 
 void TForm2::connectHandlers() {
@@ -235,25 +230,6 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         FormShow();
     QWidget::showEvent(event);
-}
-
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton &&
-            widget->rect().contains(mouse->position().toPoint())) {
-            if (watched == web_ver)
-                web_verClick();
-            else if (watched == manuallbl)
-                manuallblClick();
-            for (std::size_t i = 0; i < kColourPanels; ++i)
-                if (watched == m_colourPanels[i])
-                    colourPanelClick(static_cast<ColourPanel>(i));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::FormShow() {

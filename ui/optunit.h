@@ -24,6 +24,7 @@ class QSlider;
 
 namespace dudi {
 
+class ActivatableLabel;
 class Autostart;
 class PageOpener;
 class VersionFetch;
@@ -84,7 +85,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildOffsetGroup();
@@ -123,16 +123,16 @@ private:
     QCheckBox* chk_popup_trans = nullptr;
     QSlider* popup_alpha_val = nullptr;
     QLabel* lbl_alpha = nullptr;
-    std::array<QLabel*, kColourPanels> m_colourPanels{};
+    std::array<ActivatableLabel*, kColourPanels> m_colourPanels{};
     QPushButton* color_set_def = nullptr;
     QPushButton* chk_updates = nullptr;
     QLabel* cur_ver = nullptr;
-    QLabel* web_ver = nullptr;
+    ActivatableLabel* web_ver = nullptr;
     QCheckBox* dbg_mode = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
-    QLabel* manuallbl = nullptr;
+    ActivatableLabel* manuallbl = nullptr;
     std::array<QGroupBox*, 5> m_groups{};
 };
 

@@ -15,6 +15,7 @@
 #include "core/BarLayout.h"
 #include "core/MemoryStore.h"
 #include "core/RegistryModel.h"
+#include "core/SettingsSchema.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/MemorySession.h"
 
@@ -419,6 +420,29 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_THAT(h.errorsAt("form1.create"),
                                  ElementsAre(StartsWith("ERROR: in registry block: StoreError")));
                  }},
+        LoadCase{"WindowPositionsAreReadWhereStored",
+                 [](RegistryModel& m) {
+                     m.setText(key("windows"), "apcalc", "700,40");
+                     m.setText(key("Windows"), "Options", "-1280,5");
+                 },
+                 [](const Harness& h) {
+                     EXPECT_EQ(h.settings.apcalc_pos, "700,40");
+                     EXPECT_EQ(h.settings.options_pos, "-1280,5");
+                     EXPECT_EQ(h.settings.clocksync_pos, "");
+                     EXPECT_THAT(h.errorsAt("form1.create"), IsEmpty());
+                 }},
+        LoadCase{"WindowPositionOfAnotherTypeIsAnErrorAfterEverythingElse",
+                 [](RegistryModel& m) {
+                     m.setInteger(key("debug"), "debg_mode", 1);
+                     m.setInteger(key("sound"), "play_sound", 1);
+                     m.setInteger(key("windows"), "options", 5);
+                 },
+                 [](const Harness& h) {
+                     EXPECT_TRUE(h.settings.play_sound);
+                     EXPECT_EQ(h.settings.options_pos, "");
+                     EXPECT_THAT(h.errorsAt("form1.create"),
+                                 ElementsAre(StartsWith("ERROR: in registry block: StoreError")));
+                 }},
         LoadCase{"ValueNamesMatchWithoutCase",
                  [](RegistryModel& m) {
                      m.setInteger(key("ALPHA"), "Popup_alpha_val", 100);
@@ -704,6 +728,8 @@ void changeEverySetting(Harness& h) {
     s.play_sound = true;
     s.popup_display = 3;
     s.folded_offset = -4;
+    s.options_pos = "10,20";
+    s.clocksync_pos = "-5,7";
     h.bar.x = 333;
     h.bar.y = 444;
     h.bar.barMode = true;
@@ -730,7 +756,12 @@ TEST(BarStartupClose, WritesEveryKeyAndCommits) {
             EXPECT_EQ(stored->name, w.name) << "a new value is spelled as the save writes it";
         }
         EXPECT_EQ(h.model.text(key("dstoffset"), "dstoffset"), h.settings.dstoffset);
-        EXPECT_EQ(h.model.keys().size(), 14u);
+        for (const SettingRow& row : kSettingsSchema)
+            if (row.group == "windows")
+                EXPECT_EQ(h.model.text(key(row.group), row.name),
+                          h.settings.*std::get<std::string TClockSettings::*>(row.member))
+                    << row.name;
+        EXPECT_EQ(h.model.keys().size(), 15u);
         EXPECT_THAT(h.errorsAt("form1.close"), IsEmpty());
     }
 }
@@ -764,6 +795,9 @@ TEST(BarStartupClose, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_EQ(b.popup_alpha_val, a.popup_alpha_val);
     EXPECT_EQ(b.clock_alpha_en, a.clock_alpha_en);
     EXPECT_EQ(b.clock_alpha_val, a.clock_alpha_val);
+    EXPECT_EQ(b.options_pos, a.options_pos);
+    EXPECT_EQ(b.clocksync_pos, a.clocksync_pos);
+    EXPECT_EQ(b.apcalc_pos, "");
     EXPECT_EQ(b.play_sound, a.play_sound);
     EXPECT_EQ(b.popup_display, a.popup_display);
     EXPECT_EQ(b.folded_offset, a.folded_offset);
@@ -838,7 +872,7 @@ TEST(BarStartupClose, HandDeletedKeyReappearsAndOtherValuesStay) {
 TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
     std::vector<SettingRow> rows(kSettingsSchema.begin(), kSettingsSchema.end());
     rows.push_back({"trial", "trial_value", "trial", &TClockSettings::clock_alpha_val,
-                    StoredKind::Integer, ReadRule::IfPresent, 24, 21, Edited::No});
+                    StoredKind::Integer, ReadRule::IfPresent, 30, 21, Edited::No});
     ASSERT_EQ(schemaFault(rows), "");
 
     Harness first(rows);
@@ -846,7 +880,7 @@ TEST(SettingsSchemaRow, OneNewRowIsSavedLoadedAndLogged) {
     first.settings.clock_alpha_val = 77;
     ASSERT_EQ(first.close(), SaveOutcome::Saved);
     EXPECT_EQ(first.model.integer(key("trial"), "trial_value"), 77);
-    EXPECT_EQ(first.model.keys().size(), 15u);
+    EXPECT_EQ(first.model.keys().size(), 16u);
 
     Harness second(rows);
     second.model.setInteger(key("alpha"), "clock_alpha_val", 10);
@@ -872,7 +906,7 @@ TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
         std::string_view fault;
     } cases[] = {
         {"flag member stored as text",
-         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 24, 0,
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Text, ReadRule::Required, 30, 0,
           Edited::No},
          "a kind does not suit its member"},
         {"load rank taken",
@@ -880,15 +914,15 @@ TEST(SettingsSchemaRow, FaultsOfATableAreNamed) {
           Edited::No},
          "a rank is used twice"},
         {"log rank taken",
-         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 24, 1,
+         {"trial", "t", "t", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 30, 1,
           Edited::No},
          "a rank is used twice"},
         {"logged without a label",
-         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 24, 21,
+         {"trial", "t", "", &TClockSettings::negoff, StoredKind::Flag, ReadRule::Required, 30, 21,
           Edited::No},
          "a rank is out of range or a logged row has no label"},
         {"colors group split by the load",
-         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 24, 0,
+         {"colors", "t", "", &TClockSettings::green, StoredKind::Colour, ReadRule::IfPresent, 30, 0,
           Edited::No},
          "a group's rows are not loaded together"},
     };

@@ -66,6 +66,30 @@ class Node:
                 return node
         return None
 
+    def states(self):
+        """The set of the object's states as AT-SPI numbers them (focusable is 11)."""
+        out = self._call(ACCESSIBLE + ".GetState")
+        words = [int(v) for v in re.findall(r"uint32 (\d+)", out) + re.findall(r", (\d+)\]", out)]
+        return {word * 32 + bit for word, value in enumerate(words[:2]) for bit in range(32)
+                if value >> bit & 1}
+
+    def relations(self):
+        """(relation type, object path) pairs; 2 is "labelled by"."""
+        out = self._call(ACCESSIBLE + ".GetRelationSet")
+        pairs = []
+        for m in re.finditer(r"\((?:uint32 )?(\d+), \[([^\]]*)\]\)", out):
+            for _owner, path in _REFERENCE.findall(m.group(2)):
+                pairs.append((int(m.group(1)), path))
+        return pairs
+
+    def do_action(self, name):
+        """Performs the named action (such as "Press") as a screen reader would."""
+        out = self._call("org.a11y.atspi.Action.GetActions")
+        names = re.findall(r"\('([^']*)', '[^']*', '[^']*'\)", out)
+        if name not in names:
+            raise xsession.SessionError(f"no action {name!r} among {names} ({out.strip()})")
+        self._call("org.a11y.atspi.Action.DoAction", str(names.index(name)))
+
     def text(self):
         """The text an edit holds."""
         return _gvariant_string(self._call("org.a11y.atspi.Text.GetText", "0", "-1"))
@@ -144,18 +168,27 @@ class AccessibilityBus:
 
     def wait_shown(self, role, timeout=xsession.DEFAULT_WAIT):
         """The next object of that role that the program shows."""
+        return self._wait_state("showing", role, timeout)
+
+    def wait_focused(self, timeout=xsession.DEFAULT_WAIT):
+        """The next object that takes the keyboard focus (the bus must listen to
+        object:state-changed:focused)."""
+        return self._wait_state("focused", None, timeout)
+
+    def _wait_state(self, state, role, timeout):
         timeout = xsession.scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             left = deadline - time.monotonic()
             if left <= 0:
                 raise xsession.SessionError(
-                    f"timed out after {timeout:.0f} s waiting for a {role} to be shown")
+                    f"timed out after {timeout:.0f} s waiting for a {role or 'control'} to be "
+                    + state)
             try:
                 member, detail, value, path = self._events.get(timeout=left)
             except queue.Empty:
                 continue
-            if (member, detail, value) == ("StateChanged", "showing", 1):
+            if (member, detail, value) == ("StateChanged", state, 1):
                 node = Node(self, self._owner, path)
-                if node.role == role:
+                if role is None or node.role == role:
                     return node

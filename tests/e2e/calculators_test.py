@@ -55,7 +55,8 @@ class CalculatorsTest(e2e_case.EndToEndCase):
         proc = s.start_program(fake_time=START)
         s.wait_window(e2e_case.TITLE)
         app = a11y.application("Dudiraridav")
-        tools = xsession.poll("the Tools button on the bar", lambda: app.find("push button", "T"))
+        tools = xsession.poll("the Tools button on the bar",
+                              lambda: app.find("push button", "Tools menu"))
 
         for calc in CALCULATORS:
             with self.subTest(calculator=calc["entry"]):

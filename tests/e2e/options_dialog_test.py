@@ -1,5 +1,5 @@
-"""The gear opens the options dialog beside the running bar; Apply changes the bar at once, and
-closing the bar stores the changed setting."""
+"""The gear opens the options dialog beside the running bar, clear of its clocks; Apply changes
+the bar at once, and closing the bar stores the changed setting."""
 
 import e2e_case
 import reg_file
@@ -8,7 +8,9 @@ OPTIONS_TITLE = r"^Options:$"
 DEFAULT_CLIENT_SIZE = (390, 15)
 # The default bar with the monster countdown added (its panel and one pixel of spacing).
 WITH_MONSTERS_CLIENT_SIZE = (449, 15)
-DESIGNED_OPTIONS_FRAME_POSITION = (205, 103)
+# The designed place (205, 103) would cover the bar at its designed place: the dialog opens
+# below the bar instead, 4 pixels under its frame.
+GAP_BELOW_BAR = 4
 # Within the dialog's client area: the "Show Monsters" box (its group box at 8, 49, the box at
 # 104, 64, then into its indicator) and the middle of "Apply".
 SHOW_MONSTERS = (8 + 104 + 7, 49 + 64 + 8)
@@ -31,7 +33,9 @@ class OptionsDialogTest(e2e_case.EndToEndCase):
         dx, dy, dwidth, dheight = s.geometry(dialog)
         self.assertEqual((dwidth, dheight), (344, 457))
         left, _right, top, _bottom = s.frame_extents(dialog)
-        self.assertEqual((dx - left, dy - top), DESIGNED_OPTIONS_FRAME_POSITION)
+        bar_left, _r, bar_top, bar_bottom = s.frame_extents(bar)
+        self.assertEqual((dx - left, dy - top),
+                         (x - bar_left, y + height + bar_bottom + GAP_BELOW_BAR))
 
         s.click(dx + SHOW_MONSTERS[0], dy + SHOW_MONSTERS[1])
         s.click(dx + APPLY[0], dy + APPLY[1])

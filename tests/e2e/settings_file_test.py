@@ -25,6 +25,8 @@ DEFAULTS = {
     "debug": {"debg_mode": 1},
     "popup_display": {"popup_display": 0},
     "correction": {"folded_offset": 0},
+    "windows": {"options": "", "apcalc": "", "fundparser": "", "cloakcalc": "", "overskill": "",
+                "clocksync": ""},
 }
 DEFAULT_CLIENT_SIZE = (390, 15)
 DESIGNED_FRAME_POSITION = (208, 117)

@@ -51,14 +51,15 @@ class UpdateCheckTest : public QObject {
         QTest::mouseClick(checkButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(checkButton()->isEnabled(), waitMs);
     }
+    // A link is also reached by Tab; plain text is passed over.
     bool looksLikeALink() {
-        return webVer()->font().underline() &&
+        return webVer()->focusPolicy() == Qt::StrongFocus && webVer()->font().underline() &&
                webVer()->palette().color(QPalette::WindowText) ==
                    QApplication::palette().color(QPalette::Active, QPalette::Link) &&
                webVer()->cursor().shape() == Qt::PointingHandCursor;
     }
     bool looksPlain() {
-        return !webVer()->font().underline() &&
+        return webVer()->focusPolicy() == Qt::NoFocus && !webVer()->font().underline() &&
                webVer()->palette().color(QPalette::WindowText) ==
                    QApplication::palette().color(QPalette::Active, QPalette::WindowText) &&
                webVer()->cursor().shape() == Qt::ArrowCursor;
@@ -100,6 +101,7 @@ private slots:
         QVERIFY(!m_dialog->updateLinkArmed());
         QVERIFY(looksPlain());
         clickVersion();
+        QTest::keyClick(webVer(), Qt::Key_Return);
         QVERIFY(m_pages.opened.empty());
         QVERIFY(m_log.lines.empty());
     }
@@ -125,6 +127,8 @@ private slots:
         QVERIFY(looksLikeALink());
         clickVersion();
         QCOMPARE(m_pages.opened, std::vector<std::string>{(m_base + name + "/").toStdString()});
+        QTest::keyClick(webVer(), Qt::Key_Return);
+        QCOMPARE(m_pages.opened.size(), std::size_t{2});
     }
 
     void anArmedLinkStaysUntilTheNextShow() {
