@@ -95,8 +95,10 @@ void WindowPlacer::record(QWidget* window, const Managed& managed) {
 }
 
 void WindowPlacer::recordOpenWindows() {
+    // A window shown anew may not know its frame yet and then reports its inner corner as its
+    // place; what its last closing recorded stays then.
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
-        if (it.key()->isVisible())
+        if (it.key()->isVisible() && it.key()->frameGeometry() != it.key()->geometry())
             record(it.key(), *it);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/optunit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -152,6 +153,8 @@ void TForm2::buildPopupGroup() {
         QStringLiteral("How an alert is shown: the program's own pop-up, a desktop "
                        "notification, or both"));
     shownAs->setBuddy(popup_display);
+    popup_display->setAccessibleName(QStringLiteral("Show alerts as"));
+    popup_display->view()->setAccessibleName(QStringLiteral("Ways to show alerts"));
     popup_test = makeButton(group, "popup_test", QStringLiteral("Test"),
                             {270, 55, kGroupInnerRight - 270, 17});
     describe(popup_test, QStringLiteral("Show the next tick's popup as these settings would, "

@@ -72,7 +72,8 @@ Tsyncfrm::Tsyncfrm(SntpClient& ntpclient, LocaleFacts locale,
     m_offerText->setGeometry(kOfferTextGeometry);
     m_offerText->setAccessibleDescription(
         QStringLiteral("The Correction-Offset now and after the change"));
-    m_offerButton = new QPushButton(this);
+    // Named from the start, as a screen reader may meet it before the first offer.
+    m_offerButton = new QPushButton(QStringLiteral("&Correct countdowns"), this);
     m_offerButton->setObjectName(QStringLiteral("correctionbtn"));
     m_offerButton->setGeometry(kOfferButtonGeometry);
     connect(m_offerButton, &QPushButton::clicked, this, &Tsyncfrm::correctionClick);
@@ -90,7 +91,7 @@ void Tsyncfrm::showOffer(std::optional<CorrectionChange> change) {
     m_offer = std::move(change);
     m_offerText->setVisible(m_offer.has_value());
     m_offerButton->setVisible(m_offer.has_value());
-    setFixedSize(kClientWidth, m_offer ? kOfferHeight : kClientHeight);
+    setFixedSize(width(), m_offer ? kOfferHeight : kClientHeight);
     if (!m_offer)
         return;
     m_offerText->setText(QStringLiteral("Correction-Offset %1 \u2192 %2")

@@ -17,7 +17,8 @@ import xsession
 DISPLAY_WITH_TOOLS = 63 | 1 << 7
 START = "2026-12-12 12:03:00"
 FUND_TITLE = "Brindlewick Korvan Fund Analyzer 0.1.0"
-TIME_TEXT = re.compile(r"^\d\d:\d\d:\d\d$")
+# A clock reads as its time, or as a sentence ending in it ("Building tick in 04:30:04").
+TIME_TEXT = re.compile(r"\d\d:\d\d:\d\d$")
 
 
 class FundWindowTest(e2e_case.EndToEndCase):
@@ -38,7 +39,7 @@ class FundWindowTest(e2e_case.EndToEndCase):
         app = a11y.application("Dudiraridav")
         bar = xsession.poll("the bar on the accessibility bus",
                             lambda: app.child_named("Korvan Clock - Dudiraridav 1.5.8"))
-        tools = xsession.poll("the Tools button on the bar", lambda: app.find("push button", "T"))
+        tools = xsession.poll("the Tools button on the bar", lambda: app.find("push button", "Tools menu"))
 
         a11y.drain()
         s.click(*tools.centre())
@@ -111,7 +112,7 @@ class FundWindowTest(e2e_case.EndToEndCase):
 
     @staticmethod
     def clock_texts(bar):
-        return [d.name for d in bar.descendants() if TIME_TEXT.match(d.name)]
+        return [d.name for d in bar.descendants() if TIME_TEXT.search(d.name)]
 
 
 if __name__ == "__main__":

@@ -69,6 +69,14 @@ SETTINGS = """REGEDIT4
 [HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\correction]
 "folded_offset"=dword:00000000
 
+[HKEY_CURRENT_USER\\SOFTWARE\\Brindlewick\\dudiraridav\\windows]
+"options"=""
+"apcalc"=""
+"fundparser"=""
+"cloakcalc"=""
+"overskill"=""
+"clocksync"=""
+
 """
 
 
