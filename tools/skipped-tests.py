@@ -13,6 +13,8 @@ import xml.etree.ElementTree as ElementTree
 ALLOWED = (
     # A file system filled up inside a private mount namespace, which a container may refuse.
     re.compile(r"no private mount namespace"),
+    # A sanitized program cannot start under an address-space limit; the plain build tests it.
+    re.compile(r"no address-space limit under AddressSanitizer"),
 )
 
 # GoogleTest: "FILE:LINE: Skipped", the message, then "[  SKIPPED ] Suite.Name".

@@ -160,6 +160,9 @@ class FundsCommandLine(unittest.TestCase):
     def test_memory_running_out_is_an_ordinary_error(self):
         """2 000 000 members under an address-space limit: the clear message and status 1, or,
         with room enough, the whole table; never an abort."""
+        if "ASAN_OPTIONS" in os.environ:
+            # AddressSanitizer reserves terabytes of shadow address space at start.
+            self.skipTest("no address-space limit under AddressSanitizer")
         path = os.path.join(self.dir.name, "crowd.csv")
         members = 2_000_000
         with open(path, "w") as f:

@@ -113,11 +113,13 @@ private slots:
     void placerOpensClearOfTheBarAndKeepsWhereThePlayerLeftIt() {
         // The offscreen screen is 800 x 600; the bar stands where a designed window would go.
         const QRect bar(100, 100, 392, 37);
+        // The settings outlive the windows, as in the program.
+        std::string stored;
+        std::string otherStored;
         WindowPlacer placer([&] { return bar; });
         QWidget window(nullptr, Qt::Tool);
         window.resize(200, 100);
         window.move(110, 110);
-        std::string stored;
         placer.manage(&window, &stored);
 
         placer.show(&window);
@@ -144,7 +146,6 @@ private slots:
         QWidget other(nullptr, Qt::Tool);
         other.resize(200, 100);
         other.move(450, 420);
-        std::string otherStored;
         placer.manage(&other, &otherStored);
         placer.show(&other);
         QVERIFY(!other.frameGeometry().intersects(window.frameGeometry()));
