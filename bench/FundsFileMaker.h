@@ -99,7 +99,7 @@ inline std::vector<std::string> makeRandomLongNames(std::size_t count, std::mt19
     std::vector<std::string> names;
     names.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::string name(19 * 8, 'a');
+        std::string name(std::size_t{19} * 8, 'a');
         for (char& c : name)
             if (random() % 2 != 0)
                 c = static_cast<char>(0xE1);

@@ -12,7 +12,7 @@ constexpr std::int64_t kUsPerSecond = 1'000'000;
 
 std::int64_t roundedSeconds(std::int64_t us) {
     // Beyond a day it is out of reach anyway; clamped, the sums below cannot overflow.
-    const std::int64_t limit = 2 * kSecondsPerDay * kUsPerSecond;
+    const std::int64_t limit = std::int64_t{2} * kSecondsPerDay * kUsPerSecond;
     us = std::clamp(us, -limit, limit);
     const std::int64_t half = kUsPerSecond / 2;
     return us < 0 ? -((-us + half) / kUsPerSecond) : (us + half) / kUsPerSecond;

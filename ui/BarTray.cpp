@@ -90,10 +90,9 @@ void BarTray::Taskbarevent(TrayClick click) {
             m_bar.raise();
             m_bar.activateWindow();
             break;
-        case TrayClick::RightButtonUp:
-            // The right click opens the icon's menu; hiding the bar under it would close the
-            // menu at once (the application loses its active window).
-            break;
+        case TrayClick::RightButtonUp: // opens the icon's menu; hiding the bar under it would
+                                       // close the menu at once (the application loses its
+                                       // active window)
         case TrayClick::Other:
             break;
         }

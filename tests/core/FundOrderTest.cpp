@@ -192,6 +192,7 @@ TEST(FundOrder, KeyedNamesSortAsTheCollationDoes) {
     std::mt19937 random(5);
     for (int round = 0; round < 20; ++round) {
         std::vector<FundRow> rows;
+        rows.reserve(80);
         for (int m = 0; m < 80; ++m)
             rows.push_back({std::string(random() % 3, static_cast<char>("aAbB1"[random() % 5])),
                             static_cast<std::int64_t>(random() % 4) - 1});

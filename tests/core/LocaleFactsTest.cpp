@@ -69,17 +69,17 @@ constexpr DurationCase kDurations[] = {
     {kUs, 600, "0:10:00"},
     {kUs, 86399, "23:59:59"},
     {kUs, 86400, "24:00:00"},
-    {kUs, 30 * 3600, "30:00:00"},
+    {kUs, 30LL * 3600, "30:00:00"},
     {kUs, -75, "-0:01:15"},
-    {kUs, -30 * 3600, "-30:00:00"},
+    {kUs, -30LL * 3600, "-30:00:00"},
     {kGerman, 0, "00:00:00"},
     {kGerman, 59, "00:00:59"},
     {kGerman, 600, "00:10:00"},
     {kGerman, 86399, "23:59:59"},
     {kGerman, 86400, "24:00:00"},
-    {kGerman, 30 * 3600, "30:00:00"},
+    {kGerman, 30LL * 3600, "30:00:00"},
     {kGerman, -75, "-00:01:15"},
-    {kGerman, -30 * 3600, "-30:00:00"},
+    {kGerman, -30LL * 3600, "-30:00:00"},
     {kJapanese, 0,
      "0\xE6\x99\x82"
      "00\xE5\x88\x86"
@@ -100,7 +100,7 @@ constexpr DurationCase kDurations[] = {
      "24\xE6\x99\x82"
      "00\xE5\x88\x86"
      "00"},
-    {kJapanese, 30 * 3600,
+    {kJapanese, 30LL * 3600,
      "30\xE6\x99\x82"
      "00\xE5\x88\x86"
      "00"},
@@ -108,7 +108,7 @@ constexpr DurationCase kDurations[] = {
      "-0\xE6\x99\x82"
      "01\xE5\x88\x86"
      "15"},
-    {kJapanese, -30 * 3600,
+    {kJapanese, -30LL * 3600,
      "-30\xE6\x99\x82"
      "00\xE5\x88\x86"
      "00"},
@@ -117,9 +117,9 @@ constexpr DurationCase kDurations[] = {
     {kC, 600, "00:10:00"},
     {kC, 86399, "23:59:59"},
     {kC, 86400, "24:00:00"},
-    {kC, 30 * 3600, "30:00:00"},
+    {kC, 30LL * 3600, "30:00:00"},
     {kC, -75, "-00:01:15"},
-    {kC, -30 * 3600, "-30:00:00"},
+    {kC, -30LL * 3600, "-30:00:00"},
     // The marker before the clock goes with its blank.
     {kKorean, 600, "0\xEC\x8B\x9C 10\xEB\xB6\x84 0"},
     {kKorean, 30 * 3600 + 61, "30\xEC\x8B\x9C 1\xEB\xB6\x84 1"},

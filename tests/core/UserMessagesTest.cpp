@@ -24,8 +24,7 @@ static_assert(!std::is_default_constructible_v<PrintError>);
 TEST(UserMessages, ACallbackHandsTheTextOn) {
     std::string heard;
     const ShowError show = [&heard](const std::string& text) { heard = text; };
-    const ShowError copy = show;
-    copy("disk full");
+    show("disk full");
     EXPECT_EQ(heard, "disk full");
 }
 

@@ -243,8 +243,8 @@ TEST(NameCollation, KeysOrderAsTheCollationInCEnglishAndGerman) {
         names.push_back(name);
     }
     std::vector<FundRow> rows;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        rows.push_back({names[i], static_cast<std::int64_t>(random() % 7)});
+    for (const std::string& name : names)
+        rows.push_back({name, static_cast<std::int64_t>(random() % 7)});
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::German, QLocale::Germany)}) {
         for (const bool byAmount : {false, true}) {
