@@ -212,8 +212,7 @@ TEST(NameCollation, KeysOrderAsTheCollationInCEnglishAndGerman) {
                                       "\xC3\x84rger",
                                       "Arger",
                                       "Ast",
-                                      "Stra\xC3\x9F"
-                                      "e",
+                                      "Stra\u00DFe",
                                       "Strasse",
                                       "Strase",
                                       "\xEF\xBC\xA1",
@@ -243,6 +242,7 @@ TEST(NameCollation, KeysOrderAsTheCollationInCEnglishAndGerman) {
         names.push_back(name);
     }
     std::vector<FundRow> rows;
+    rows.reserve(names.size());
     for (const std::string& name : names)
         rows.push_back({name, static_cast<std::int64_t>(random() % 7)});
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
