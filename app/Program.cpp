@@ -101,7 +101,8 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
             .autostart = *autostart,
             .chooseColour = desktopColourChooser(),
             .showError = showErrorBox,
-            .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); }});
+            .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); },
+            .tray = tray.get()});
         QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
                          [&aboutBox] { aboutBox.open(); });
         return dialog;
