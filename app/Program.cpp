@@ -10,6 +10,7 @@
 
 #include "core/DesktopPlatform.h"
 #include "platform/DesktopPageOpener.h"
+#include "platform/LaunchActivation.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/SingleInstance.h"
 #include "platform/SntpClient.h"
@@ -152,9 +153,13 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
             open();
     });
 
-    // A second start brings the bar back as a click on its tray icon does.
+    // A second start brings the bar back as a click on its tray icon does, with the focus the
+    // desktop granted that start.
     QObject::connect(&instance, &SingleInstance::activationRequested, &bar,
-                     [&bar] { bar.tray().Taskbarevent(TrayClick::LeftButtonUp); });
+                     [&bar](const LaunchTokens& launch) {
+                         const LaunchActivation lent(launch);
+                         bar.tray().Taskbarevent(TrayClick::LeftButtonUp);
+                     });
 
     QObject::connect(&bar, &TForm1::closed, &app, &QCoreApplication::exit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does,
