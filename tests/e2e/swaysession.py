@@ -21,9 +21,10 @@ exec sh -c 'echo "$DISPLAY" > {ready}.part && mv {ready}.part {ready}'
 
 
 class SwaySession:
-    def __init__(self, program, xwayland):
+    def __init__(self, program, xwayland, config=""):
         self.program = program
         self.xwayland = xwayland
+        self.config = config
         self.user = pwd.getpwnam(USER)
         self.tmp = tempfile.mkdtemp(prefix="dudi-sway.")
         os.chmod(self.tmp, 0o755)
@@ -89,7 +90,7 @@ class SwaySession:
         conf = os.path.join(self.tmp, "sway.conf")
         with open(conf, "w") as f:
             f.write(SWAY_CONFIG.format(xwayland="enable" if self.xwayland else "disable",
-                                       ready=ready))
+                                       ready=ready) + self.config)
         base = {k: v for k, v in os.environ.items()
                 if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "FAKETIME", "WLR_"))
                 and k not in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD", "SESSION_MANAGER",
@@ -213,6 +214,11 @@ class SwaySession:
 
         walk(json.loads(out.stdout))
         return found
+
+    def activation_token(self):
+        """A fresh xdg-activation token from sway, as a launcher gets one for a program."""
+        helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_token.py")
+        return self.run_as_user(["/usr/bin/python3", helper]).strip()
 
     def run_as_user(self, args, check=True, timeout=10):
         """Runs an X or Wayland client of this desktop as its user; returns its output."""
