@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -159,6 +160,8 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
                      [&bar](const LaunchTokens& launch) {
                          const LaunchActivation lent(launch);
                          bar.tray().Taskbarevent(TrayClick::LeftButtonUp);
+                         if (QWindow* shown = bar.windowHandle())
+                             lent.completed(*shown);
                      });
 
     QObject::connect(&bar, &TForm1::closed, &app, &QCoreApplication::exit);

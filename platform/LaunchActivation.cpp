@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "platform/X11Launch.h"
+
 namespace dudi {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr const char* kActivationVariable = "XDG_ACTIVATION_TOKEN";
 
 } // namespace
 
-LaunchActivation::LaunchActivation(const LaunchTokens& launch) {
+LaunchActivation::LaunchActivation(const LaunchTokens& launch) : m_launch(launch) {
     if (launch.activationToken.empty() ||
         QGuiApplication::platformName() != QStringLiteral("wayland"))
         return;
@@ -17,6 +19,10 @@ LaunchActivation::LaunchActivation(const LaunchTokens& launch) {
     m_wasSet = qEnvironmentVariableIsSet(kActivationVariable);
     m_before = qgetenv(kActivationVariable);
     qputenv(kActivationVariable, QByteArray::fromStdString(launch.activationToken));
+}
+
+void LaunchActivation::completed(QWindow& window) const {
+    completeX11Launch(window, m_launch.startupId);
 }
 
 LaunchActivation::~LaunchActivation() {
