@@ -16,7 +16,7 @@ namespace {
 // The platform plug-in whose metadata names the platform; empty when Qt has none.
 QString pluginFileOf(const QDir& folder, const QString& platform) {
     for (const QString& name : folder.entryList(QDir::Files)) {
-        const QString file = folder.filePath(name);
+        QString file = folder.filePath(name);
         // Reads the plug-in's metadata without loading it.
         const QJsonArray keys = QPluginLoader(file)
                                     .metaData()
