@@ -12,6 +12,8 @@ import subprocess
 import tempfile
 import time
 
+import screen_image
+
 # Every wait below is what an idle machine needs, stretched by the build's factor: a sanitized
 # program runs several times slower, and the suite shares the machine with other work. ctest
 # sets it for the whole run; by hand it is 1.
@@ -259,13 +261,9 @@ class XSession:
         # server handles the move before the click either way.
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
-    def screenshot(self, path):
-        """The whole screen as an xwd file."""
-        with open(path, "wb") as f:
-            done = subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f,
-                                  stderr=subprocess.PIPE, timeout=scaled(10))
-        if done.returncode != 0:
-            raise SessionError(f"xwd failed: {done.stderr.decode().strip()}")
+    def screenshot(self):
+        """The whole screen as the X server holds it."""
+        return screen_image.grab(self.display)
 
     # --- the program -----------------------------------------------------------------------
 
