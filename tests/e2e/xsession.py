@@ -215,17 +215,11 @@ class XSession:
         return [int(w) for w in out.split()]
 
     def wait_window(self, pattern, timeout=DEFAULT_WAIT):
-        """The first visible window whose name matches, waited for with xdotool's own poll."""
-        try:
-            out = self.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern],
-                           check=False, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise SessionError(
-                f"no visible window named {pattern!r} within {scaled(timeout):.0f} s")
-        ids = [int(w) for w in out.split()]
-        if not ids:
-            raise SessionError(f"no visible window named {pattern!r}")
-        return ids[0]
+        """The first visible window whose name matches, once there is one. Polled rather than
+        left to xdotool's own --sync: that search gives up at once, with no window, when a
+        window it is looking at goes away meanwhile (a menu closing)."""
+        return poll(f"a visible window named {pattern!r}",
+                    lambda: next(iter(self.find_windows(pattern)), None), timeout)
 
     def geometry(self, window):
         """Absolute x, y and width, height of a window's own area (without the frame)."""
