@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import screen_image
+from private_session import PrivateSession, clean_environment
 
 # Every wait below is what an idle machine needs, stretched by the build's factor: a sanitized
 # program runs several times slower, and the suite shares the machine with other work. ctest
@@ -58,52 +59,26 @@ def poll(what, check, timeout=DEFAULT_WAIT, interval=0.05):
         time.sleep(interval)
 
 
-class XSession:
+class XSession(PrivateSession):
     def __init__(self, program):
+        super().__init__(end_timeout=scaled(3))
         self.program = program
         self.tmp = tempfile.mkdtemp(prefix="dudi-e2e.")
         self.config_home = os.path.join(self.tmp, "config")
         os.makedirs(self.config_home)
-        self._procs = []
-        self.env = None
         self.display = None
         self._final_log = None
 
     # --- lifecycle -------------------------------------------------------------------------
 
-    def __enter__(self):
-        try:
-            self._start_x()
-            self._start_bus()
-            self._start_wm()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def _start(self):
+        self._start_x()
+        self._start_bus()
+        self._start_wm()
 
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        # Newest first, one at a time, so that clients end before the display they use.
-        for proc in reversed(self._procs):
-            if proc.poll() is None:
-                proc.terminate()
-            try:
-                proc.wait(timeout=scaled(3))
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait(timeout=scaled(3))
-        self._procs.clear()
+    def _closed(self):
         self._final_log = self.program_log()
         shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def _spawn(self, args, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(args, env=self.env, **kwargs)
-        self._procs.append(proc)
-        return proc
 
     def _start_x(self):
         read_end, write_end = os.pipe()
@@ -112,7 +87,7 @@ class XSession:
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                  "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self._procs.append(proc)
+            self._track(proc)
             os.close(write_end)
             write_end = -1
             number = self._read_line(read_end, proc, "Xvfb")
@@ -123,21 +98,10 @@ class XSession:
         self.display = ":" + number
         runtime = os.path.join(self.tmp, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "FAKETIME"))
-               and k not in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD", "SESSION_MANAGER")}
-        env.update({
-            "DISPLAY": self.display,
-            "TZ": "UTC",
-            "HOME": self.tmp,
-            "XDG_CONFIG_HOME": self.config_home,
-            "XDG_CACHE_HOME": os.path.join(self.tmp, "cache"),
-            "XDG_DATA_HOME": os.path.join(self.tmp, "data"),
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-        })
-        env.pop("LC_ALL", None)
-        self.env = env
+        self.env = clean_environment(
+            DISPLAY=self.display, HOME=self.tmp, XDG_CONFIG_HOME=self.config_home,
+            XDG_CACHE_HOME=os.path.join(self.tmp, "cache"),
+            XDG_DATA_HOME=os.path.join(self.tmp, "data"), XDG_RUNTIME_DIR=runtime)
 
     @staticmethod
     def _read_line(fd, proc, name, timeout=10.0):
@@ -284,8 +248,7 @@ class XSession:
             proc = subprocess.Popen(args, env=env, stdout=log, stderr=log)
         finally:
             log.close()
-        self._procs.append(proc)
-        return proc
+        return self._track(proc)
 
     def program_log(self):
         if self._final_log is not None:
