@@ -87,12 +87,27 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     AlertPresenter alerts(popup, notifier.get(), bar.settings(), placesWindows, bar.debugLog());
     bar.setPopup(&alerts);
 
+    // Every window but the bar opens clear of it. The options dialog and the tool windows
+    // open where the player last left them, kept in these settings; the About box and the
+    // debug window for as long as the program runs.
+    WindowPlacer placer([&bar] { return bar.outerRect(); });
+    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
+    TClockSettings& stored = bar.settings();
+    std::string aboutPlace;
+    std::string debugPlace;
+    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
+        placer.manage(&window, &place);
+        placer.show(&window);
+    };
+
     // The others are made the first time they are opened and then live as long; the debug
     // window first, as the About box that opens it needs it.
     OnDemand<Tdebug_window> debugWindow(
         [&bar] { return std::make_unique<Tdebug_window>(bar.debugLog()); });
-    OnDemand<Tform4_aboutbox> aboutBox(
-        [&debugWindow] { return std::make_unique<Tform4_aboutbox>(debugWindow.get()); });
+    OnDemand<Tform4_aboutbox> aboutBox([&] {
+        return std::make_unique<Tform4_aboutbox>(
+            [&] { openPlaced(debugWindow.get(), debugPlace); });
+    });
     OnDemand<TForm2> options([&] {
         auto dialog = std::make_unique<TForm2>(OptionsServices{
             .settings = bar.settings(),
@@ -106,7 +121,7 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
             .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); },
             .tray = tray.get()});
         QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
-                         [&aboutBox] { aboutBox.open(); });
+                         [&] { openPlaced(aboutBox.get(), aboutPlace); });
         return dialog;
     });
     OnDemand<Tfundform> fundForm(
@@ -127,15 +142,6 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     for (QWidget* menu : bar.findChildren<QMenu*>())
         releaseBuffersWhenHidden({menu});
 
-    // The options dialog and the tool windows open clear of the bar and where the player last
-    // left them, kept in these settings.
-    WindowPlacer placer([&bar] { return bar.outerRect(); });
-    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
-    TClockSettings& stored = bar.settings();
-    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
-        placer.manage(&window, &place);
-        placer.show(&window);
-    };
     QObject::connect(&bar, &TForm1::optionsRequested, &bar,
                      [&] { openPlaced(options.get(), stored.options_pos); });
     // The tool windows, each opened from its Tools menu entry.
