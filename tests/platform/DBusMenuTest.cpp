@@ -16,8 +16,8 @@ namespace {
 class DBusMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_menu.setEntries({{"Show bar", [this] { m_chosen.push_back("show"); }},
-                           {"Quit", [this] { m_chosen.push_back("quit"); }}});
+        m_menu.setEntries({{"Show bar", [this] { m_chosen.emplace_back("show"); }},
+                           {"Quit", [this] { m_chosen.emplace_back("quit"); }}});
     }
 
     DBusMenuObject m_menu;
