@@ -2,6 +2,7 @@
 C.UTF-8 locale (names in code point order)."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -43,11 +44,11 @@ class FundsCommandLine(unittest.TestCase):
             f.write(data)
         return path
 
-    def run_program(self, *args):
+    def run_program(self, *args, **extra_env):
         # Without the right to set the clock, as every test that starts the real program.
         return subprocess.run(
             ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", PROGRAM, *args],
-            env=no_display_env(),
+            env={**no_display_env(), **extra_env},
             capture_output=True,
             timeout=60 * WAIT_SCALE,
         )
@@ -206,6 +207,17 @@ class FundsCommandLine(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertIn(b"--funds <file>", done.stdout)
         self.assertIn(b"--by-amount", done.stdout)
+
+    def test_the_command_loads_qtcore_and_no_graphical_library(self):
+        # The dynamic loader names every library it maps (for setpriv's too, which has no Qt).
+        done = self.run_program("--funds", self.write("funds.csv", EXAMPLE), LD_DEBUG="files")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, b"member,net\nAl,5\nBob,70\nCy,-20\n")
+        loaded = set(re.findall(rb"file=(\S+) \[0\];  (?:needed|dynamically loaded) by",
+                                done.stderr))
+        self.assertIn(b"libQt6Core.so.6", loaded)
+        graphical = rb"Qt6(Gui|Widgets|DBus|Network)|libGL|libX11|libxcb|libEGL|dudi_"
+        self.assertEqual(sorted(f for f in loaded if re.search(graphical, f)), [])
 
 
 if __name__ == "__main__":
