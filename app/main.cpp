@@ -9,6 +9,9 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = dudi::runFundCommand(argc, argv))
+        return *status;
+
     // The command line needs QtCore alone; the bar's graphical libraries come with its module,
     // loaded only when the bar starts.
     QLibrary barModule;
