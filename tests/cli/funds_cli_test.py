@@ -105,6 +105,29 @@ class FundsCommandLine(unittest.TestCase):
             self.assertEqual(done.stdout, b"", args)
             self.assertTrue(done.stderr.startswith(b"dudiraridav: "), done.stderr)
 
+    def test_the_table_gives_way_to_help_version_and_usage_errors(self):
+        path = self.write("funds.csv", EXAMPLE)
+        by_name = b"member,net\nAl,5\nBob,70\nCy,-20\n"
+        by_amount = b"member,net\nBob,70\nAl,5\nCy,-20\n"
+        # (arguments, status, what standard output holds or starts with, standard error's start)
+        cases = [
+            (["--funds", path, "--help"], 0, b"Usage: ", b""),
+            (["-h", "--funds", path], 0, b"Usage: ", b""),
+            (["--version", "--funds", path], 0, b"dudiraridav ", b""),
+            (["--funds", path, "stray"], 2, b"", b"dudiraridav: unexpected argument 'stray'."),
+            (["--funds", path, "--bogus"], 2, b"", b"dudiraridav: Unknown option 'bogus'."),
+            (["--funds=" + path], 0, by_name, b""),
+            (["-funds", path, "-platform", "xcb", "-by-amount"], 0, by_amount, b""),
+            (["--by-amount", "-style", "Fusion", "--funds", path], 0, by_amount, b""),
+        ]
+        for args, status, out, err in cases:
+            done = self.run_program(*args)
+            self.assertEqual(done.returncode, status, (args, done.stderr))
+            self.assertTrue(done.stdout.startswith(out), (args, done.stdout))
+            self.assertEqual(done.stdout == b"", out == b"", (args, done.stdout))
+            self.assertTrue(done.stderr.startswith(err), (args, done.stderr))
+            self.assertEqual(done.stderr == b"", err == b"", (args, done.stderr))
+
     def test_hostile_sources(self):
         """Each source ends with its own message and status, and never hangs: a device or a
         pipe is read as a stream up to the size limit, a regular file over it is refused."""
