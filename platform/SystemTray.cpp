@@ -1,5 +1,5 @@
-// QSystemTrayIcon serves every desktop the program runs on: XEmbed or StatusNotifierItem trays
-// on Linux, the taskbar's notification area (Shell_NotifyIcon) on Windows.
+// QSystemTrayIcon serves XEmbed trays on Linux and the taskbar's notification area
+// (Shell_NotifyIcon) on Windows; where a StatusNotifier watcher runs, the program's own item.
 #include "ports/TrayService.h"
 
 #include <QIcon>
@@ -10,6 +10,10 @@
 #include "core/AppError.h"
 #include "platform/Pictures.h"
 #include "platform/SystemServices.h"
+#include "platform/TrayPictures.h"
+#if !defined(Q_OS_WIN)
+#include "platform/linux/StatusNotifierTray.h"
+#endif
 
 namespace dudi {
 
@@ -27,8 +31,6 @@ std::string_view trayIconResource(TrayIcon icon) {
     throw PlatformError("unknown tray icon");
 }
 
-namespace {
-
 QIcon loadTrayIcon(TrayIcon icon) {
     const QString path = QString::fromUtf8(trayIconResource(icon));
     QIcon loaded = programIcon(path);
@@ -44,6 +46,8 @@ QString toolTipText(const std::string& tip) {
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     return text;
 }
+
+namespace {
 
 TrayClick clickOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -107,6 +111,10 @@ private:
 } // namespace
 
 std::unique_ptr<TrayService> makeSystemTray() {
+#if !defined(Q_OS_WIN)
+    if (std::unique_ptr<TrayService> item = makeStatusNotifierTray())
+        return item;
+#endif
     return std::make_unique<QtTrayService>();
 }
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox trayer faketime dbus util-linux python3
+test_packages=(xvfb xauth xdotool x11-utils openbox trayer faketime dbus util-linux python3
                python3-dbusmock at-spi2-core libglib2.0-bin sway xwayland qt6-wayland
                desktop-file-utils appstream dpkg-dev file
                clang clang-tidy clang-format libclang-rt-14-dev

@@ -23,6 +23,14 @@ QMargins frameOf(const QWidget* window) {
     return known.isNull() ? kFrameEstimate : known;
 }
 
+// Where the window's frame stands, from the frame the window system reports now: QWidget::pos()
+// can still leave out a frame drawn after a move and give the inner corner instead.
+QPoint outerPosition(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    return window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
 std::optional<int> integerAt(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -90,8 +98,9 @@ void WindowPlacer::show(QWidget* window) {
 void WindowPlacer::record(QWidget* window, const Managed& managed) {
     // Only a window the player has moved keeps a place; the others are placed anew beside
     // the bar wherever it stands next time.
-    if (managed.placedAt && window->pos() != *managed.placedAt)
-        *managed.stored = positionText(window->pos());
+    const QPoint at = outerPosition(window);
+    if (managed.placedAt && at != *managed.placedAt)
+        *managed.stored = positionText(at);
 }
 
 void WindowPlacer::recordOpenWindows() {

@@ -10,9 +10,10 @@ from wayland_desktop_test import settings
 from xsession import poll
 
 BAR = "Korvan Clock - Dudiraridav 1.5.8"
-# Starbase tick in 4:02 (the 10-minute band); Exotic Matter tick in 10:02 (the 20-minute
-# band), entering the 10-minute band two seconds later.
-NEAR_TWO_TICKS = "2026-12-12 12:20:58"
+# Starbase tick in 4:10 (the 10-minute band); Exotic Matter tick in 10:10 (the 20-minute
+# band), entering the 10-minute band ten seconds later: time enough for a slow start (a
+# sanitized program on a loaded machine) to run its first cycle before that.
+NEAR_TWO_TICKS = "2026-12-12 12:20:50"
 NOTIFY = re.compile(r'Notify "Dudiraridav" (\d+) "org\.example\.dudiraridav" "([^"]*)" '
                     r'"([^"]*)" \[\] \{.*\} (-?\d+)$')
 
@@ -53,8 +54,8 @@ class NotificationsTest(e2e_case.EndToEndCase):
         first = [(c[0], c[1], c[3]) for c in calls[:2]]
         self.assertEqual(first, [(0, "Starbase Tick in:", 2500),
                                  (0, "Exotic Matter Tick in:", 2500)])
-        self.assertRegex(calls[0][2], r"^00:04:0[0-2]$")
-        self.assertRegex(calls[1][2], r"^00:10:0[12]$")
+        self.assertRegex(calls[0][2], r"^00:04:(0\d|10)$")
+        self.assertRegex(calls[1][2], r"^00:10:(0[1-9]|10)$")
         # The next band of the same kind replaces its notification (ids count from 1).
         self.assertEqual(calls[2], (2, "Exotic Matter Tick in:", "00:10:00", 2500))
         self.assertEqual(len(calls), 3)

@@ -15,7 +15,6 @@ import time
 import e2e_case
 import png_image
 import xsession
-import xwd_image
 
 GALLERY = os.environ.get("DUDI_WINDOW_GALLERY", "")
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
@@ -126,9 +125,7 @@ class ScreenScaleTest(e2e_case.EndToEndCase):
             x, y, width, height = s.geometry(window)
             self.assertEqual((width, height), tuple(v * scale for v in report["size"]),
                              f"{name}: size on the screen at {scale}")
-            path = os.path.join(s.tmp, f"{name}-{scale}.xwd")
-            s.screenshot(path)
-            return Shot(xwd_image.load(path), (x, y), scale, report)
+            return Shot(s.screenshot(), (x, y), scale, report)
         finally:
             proc.terminate()
             proc.wait(timeout=xsession.scaled(5))

@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 
 import xsession
+from private_session import PrivateSession, clean_environment
 from xsession import BUS_CONFIG, FAKETIME_LIBRARY, SessionError, poll
 
 USER = "nobody"
@@ -20,8 +21,9 @@ exec sh -c 'echo "$DISPLAY" > {ready}.part && mv {ready}.part {ready}'
 """
 
 
-class SwaySession:
+class SwaySession(PrivateSession):
     def __init__(self, program, xwayland):
+        super().__init__(end_timeout=xsession.scaled(3))
         self.program = program
         self.xwayland = xwayland
         self.user = pwd.getpwnam(USER)
@@ -30,8 +32,6 @@ class SwaySession:
         self.runtime = self._own_dir("runtime", 0o700)
         self.home = self._own_dir("home", 0o755)
         self.config_home = os.path.join(self.home, "config")
-        self._procs = []
-        self.env = None
         self.display = ""
         self.wayland_display = None
         self._log_path = os.path.join(self.tmp, "program.log")
@@ -49,36 +49,12 @@ class SwaySession:
 
     # --- lifecycle -------------------------------------------------------------------------
 
-    def __enter__(self):
-        try:
-            self._start_sway()
-            self._start_bus()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def _start(self):
+        self._start_sway()
+        self._start_bus()
 
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        for proc in reversed(self._procs):
-            if proc.poll() is None:
-                proc.terminate()
-            try:
-                proc.wait(timeout=3)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait(timeout=3)
-        self._procs.clear()
+    def _closed(self):
         shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def _spawn(self, args, env=None, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(args, env=env or self.env, **kwargs)
-        self._procs.append(proc)
-        return proc
 
     def _start_sway(self):
         # Xwayland makes its socket in the shared X folder, which must stay as X servers want it.
@@ -90,13 +66,8 @@ class SwaySession:
         with open(conf, "w") as f:
             f.write(SWAY_CONFIG.format(xwayland="enable" if self.xwayland else "disable",
                                        ready=ready))
-        base = {k: v for k, v in os.environ.items()
-                if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "FAKETIME", "WLR_"))
-                and k not in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD", "SESSION_MANAGER",
-                              "SWAYSOCK", "I3SOCK")}
-        base.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "TZ": "UTC",
-                     "LANG": "C.UTF-8"})
-        base.pop("LC_ALL", None)
+        base = clean_environment(prefixes=("WLR_",), names=("SWAYSOCK", "I3SOCK"),
+                                 HOME=self.home, XDG_RUNTIME_DIR=self.runtime)
         sway_env = dict(base, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman")
         with open(os.path.join(self.tmp, "sway.log"), "wb") as log:
@@ -175,8 +146,7 @@ class SwaySession:
             proc = subprocess.Popen(self._as_user(args), env=env, stdout=log, stderr=log)
         finally:
             log.close()
-        self._procs.append(proc)
-        return proc
+        return self._track(proc)
 
     def program_log(self):
         try:

@@ -7,7 +7,6 @@ import os
 import e2e_case
 import reg_file
 import xsession
-import xwd_image
 
 # With TZ=UTC and no correction the building tick falls at 01:25; the default panels show no
 # other alert-bearing countdown within half an hour of these times.
@@ -104,15 +103,12 @@ class TrayIconTest(e2e_case.EndToEndCase):
         rects = xsession.poll("an icon embedded in the tray", icons)
         self.assertEqual(len(rects), 1, f"icon windows in the tray: {rects}")
 
-        shot = os.path.join(s.tmp, "screen.xwd")
-
         def icon_colour():
             # Looked up again each time: the tray may lay its icons out anew.
             rect = next(iter(icons() or [None]))
             if rect is None:
                 return None
-            s.screenshot(shot)
-            return dominant(colour_shares(xwd_image.load(shot), rect))
+            return dominant(colour_shares(s.screenshot(), rect))
 
         # The icon of the start gives way to the band's colour at the first one-second cycle.
         self.settle("the icon's colour", icon_colour, colour)

@@ -109,7 +109,15 @@ class TrayMenuTest(e2e_case.EndToEndCase):
                        check=False)
             return (item, tip) if tip else None
 
-        item, _ = poll("the icon's item on the bus", live_item)
+        item, tip = poll("the icon's item on the bus", live_item)
+        # The tool tip: no icon of its own, the program's name as title, the tip as text.
+        self.assertRegex(tip, r"^\(<\('', @a\(iiay\) \[\], 'Dudiraridav', '[^']+'\)>,\)$")
+        pictures = call(item, item[1], "org.freedesktop.DBus.Properties.Get", ITEM, "IconPixmap")
+        sizes = re.findall(r"\((\d+), (\d+), \[([^\]]*)\]\)", pictures)
+        self.assertTrue(sizes, pictures[:200])
+        for width, height, data in sizes:
+            self.assertEqual(data.count("0x"), int(width) * int(height) * 4,
+                             f"{width}x{height} picture")
         path = item[1]
         menu_path = re.search(r"objectpath '([^']+)'",
                               call(item, path, "org.freedesktop.DBus.Properties.Get", ITEM, "Menu"))

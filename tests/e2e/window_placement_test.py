@@ -29,6 +29,10 @@ WINDOWS = [
     ("Clock Sync", "QTX Sync"),
 ]
 MOVED_TO = (700, 40)
+# The tool windows small enough to open wholly over the options dialog, with their settings.
+INSIDE_OPTIONS = [("Cloaking Calculator", "Cloaking Calculator", "cloakcalc"),
+                  ("Overskill Calculator", "Overskilling Calculator", "overskill"),
+                  ("Clock Sync", "QTX Sync", "clocksync")]
 
 
 def overlaps(a, b):
@@ -71,6 +75,30 @@ class WindowPlacementTest(e2e_case.EndToEndCase):
         app = a11y.application("Dudiraridav")
         window = self.open(s, a11y, app, entry, title)
         self.assertEqual(self.outer(s, window)[:2], moved[:2], "reopened after a restart")
+        self.assertExitsCleanly(s, proc)
+
+    def test_window_opened_wholly_over_another_is_drawn(self):
+        s = self.session()
+        self.write_settings(s, {"windows": {key: "240,260" for _, _, key in INSIDE_OPTIONS}})
+        a11y = atspi.AccessibilityBus(s)
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        app = a11y.application("Dudiraridav")
+        options = self.outer(s, self.open(s, a11y, app, *WINDOWS[0]))
+        for entry, title, _ in INSIDE_OPTIONS:
+            with self.subTest(window=title):
+                window = self.open(s, a11y, app, entry, title)
+                x, y, width, height = s.geometry(window)
+                self.assertTrue(options[0] < x and x + width < options[0] + options[2]
+                                and options[1] < y and y + height < options[1] + options[3],
+                                f"{title} wholly over the options dialog {options}")
+
+                def background():
+                    pixels = list(s.screenshot().region(x, y, width, height))
+                    return max(set(pixels), key=pixels.count)
+                # Drawn, the window's own grey fills most of it; undrawn, it stays black.
+                xsession.poll(f"{title} drawn", lambda: background() != (0, 0, 0))
+                self.close(s, window, title)
         self.assertExitsCleanly(s, proc)
 
     def check_bar_at(self, s, left, top, state):

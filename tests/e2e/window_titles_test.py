@@ -9,7 +9,6 @@ import subprocess
 
 import e2e_case
 import xsession
-import xwd_image
 
 GALLERY = os.environ.get("DUDI_WINDOW_GALLERY", "")
 
@@ -41,9 +40,7 @@ class WindowTitlesTest(e2e_case.EndToEndCase):
         """The caption's pixels in the window's title bar, relative to their top left corner."""
         x, y, width, _height = s.geometry(window)
         left, right, top, _bottom = s.frame_extents(window)
-        path = os.path.join(s.tmp, "title.xwd")
-        s.screenshot(path)
-        image = xwd_image.load(path)
+        image = s.screenshot()
         ink = {(i, j) for j in range(y - top, y) for i in range(x - left, x + width + right)
                if tuple(image.pixel(i, j)[:3]) == CAPTION_INK}
         self.assertTrue(ink, "no caption drawn")

@@ -12,6 +12,9 @@ import subprocess
 import tempfile
 import time
 
+import screen_image
+from private_session import PrivateSession, clean_environment
+
 # Every wait below is what an idle machine needs, stretched by the build's factor: a sanitized
 # program runs several times slower, and the suite shares the machine with other work. ctest
 # sets it for the whole run; by hand it is 1.
@@ -56,52 +59,26 @@ def poll(what, check, timeout=DEFAULT_WAIT, interval=0.05):
         time.sleep(interval)
 
 
-class XSession:
+class XSession(PrivateSession):
     def __init__(self, program):
+        super().__init__(end_timeout=scaled(3))
         self.program = program
         self.tmp = tempfile.mkdtemp(prefix="dudi-e2e.")
         self.config_home = os.path.join(self.tmp, "config")
         os.makedirs(self.config_home)
-        self._procs = []
-        self.env = None
         self.display = None
         self._final_log = None
 
     # --- lifecycle -------------------------------------------------------------------------
 
-    def __enter__(self):
-        try:
-            self._start_x()
-            self._start_bus()
-            self._start_wm()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def _start(self):
+        self._start_x()
+        self._start_bus()
+        self._start_wm()
 
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        # Newest first, one at a time, so that clients end before the display they use.
-        for proc in reversed(self._procs):
-            if proc.poll() is None:
-                proc.terminate()
-            try:
-                proc.wait(timeout=scaled(3))
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait(timeout=scaled(3))
-        self._procs.clear()
+    def _closed(self):
         self._final_log = self.program_log()
         shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def _spawn(self, args, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(args, env=self.env, **kwargs)
-        self._procs.append(proc)
-        return proc
 
     def _start_x(self):
         read_end, write_end = os.pipe()
@@ -110,7 +87,7 @@ class XSession:
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                  "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self._procs.append(proc)
+            self._track(proc)
             os.close(write_end)
             write_end = -1
             number = self._read_line(read_end, proc, "Xvfb")
@@ -121,21 +98,10 @@ class XSession:
         self.display = ":" + number
         runtime = os.path.join(self.tmp, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "XDG_", "WAYLAND", "FAKETIME"))
-               and k not in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD", "SESSION_MANAGER")}
-        env.update({
-            "DISPLAY": self.display,
-            "TZ": "UTC",
-            "HOME": self.tmp,
-            "XDG_CONFIG_HOME": self.config_home,
-            "XDG_CACHE_HOME": os.path.join(self.tmp, "cache"),
-            "XDG_DATA_HOME": os.path.join(self.tmp, "data"),
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-        })
-        env.pop("LC_ALL", None)
-        self.env = env
+        self.env = clean_environment(
+            DISPLAY=self.display, HOME=self.tmp, XDG_CONFIG_HOME=self.config_home,
+            XDG_CACHE_HOME=os.path.join(self.tmp, "cache"),
+            XDG_DATA_HOME=os.path.join(self.tmp, "data"), XDG_RUNTIME_DIR=runtime)
 
     @staticmethod
     def _read_line(fd, proc, name, timeout=10.0):
@@ -213,17 +179,11 @@ class XSession:
         return [int(w) for w in out.split()]
 
     def wait_window(self, pattern, timeout=DEFAULT_WAIT):
-        """The first visible window whose name matches, waited for with xdotool's own poll."""
-        try:
-            out = self.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", pattern],
-                           check=False, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise SessionError(
-                f"no visible window named {pattern!r} within {scaled(timeout):.0f} s")
-        ids = [int(w) for w in out.split()]
-        if not ids:
-            raise SessionError(f"no visible window named {pattern!r}")
-        return ids[0]
+        """The first visible window whose name matches, once there is one. Polled rather than
+        left to xdotool's own --sync: that search gives up at once, with no window, when a
+        window it is looking at goes away meanwhile (a menu closing)."""
+        return poll(f"a visible window named {pattern!r}",
+                    lambda: next(iter(self.find_windows(pattern)), None), timeout)
 
     def geometry(self, window):
         """Absolute x, y and width, height of a window's own area (without the frame)."""
@@ -259,13 +219,9 @@ class XSession:
         # server handles the move before the click either way.
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
-    def screenshot(self, path):
-        """The whole screen as an xwd file."""
-        with open(path, "wb") as f:
-            done = subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f,
-                                  stderr=subprocess.PIPE, timeout=scaled(10))
-        if done.returncode != 0:
-            raise SessionError(f"xwd failed: {done.stderr.decode().strip()}")
+    def screenshot(self):
+        """The whole screen as the X server holds it."""
+        return screen_image.grab(self.display)
 
     # --- the program -----------------------------------------------------------------------
 
@@ -292,8 +248,7 @@ class XSession:
             proc = subprocess.Popen(args, env=env, stdout=log, stderr=log)
         finally:
             log.close()
-        self._procs.append(proc)
-        return proc
+        return self._track(proc)
 
     def program_log(self):
         if self._final_log is not None:

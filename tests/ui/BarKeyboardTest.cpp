@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "tests/support/BarRig.h"
+#include "tests/support/WidgetProbes.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/Unit1.h"
 
@@ -20,27 +21,6 @@ namespace {
 
 // Every panel and button shown: tools, news, control fields, alliances, monsters.
 constexpr std::int32_t kEverythingShown = 63 | 128 | 256 | 512 | 2048 | 4096;
-
-QStringList entries(const QMenu* menu) {
-    QStringList out;
-    for (const QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-QAccessibleInterface* accessible(QObject* object) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-    if (!iface)
-        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
-    return iface;
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "core/Alerts.h"
 #include "tests/support/BarRig.h"
 #include "tests/support/RecordingPopup.h"
+#include "tests/support/WidgetProbes.h"
 #include "ui/BarFont.h"
 #include "ui/BarTray.h"
 #include "ui/Unit1.h"
@@ -29,20 +30,6 @@ MenuLinksFile sampleLinks() {
                           "tools\tmaps\tMap\thttps://example.org/map\n"
                           "tools\tutilities\tWiki\thttps://example.org/wiki\n"
                           "alliances\t-\tAlly\thttps://example.org/ally\n");
-}
-
-QStringList entries(const QMenu* menu) {
-    QStringList out;
-    for (const QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingLog.h"
+#include "tests/support/WidgetProbes.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/optunit.h"
 
@@ -27,13 +28,6 @@ using namespace dudi::fakes;
 namespace {
 
 constexpr const char* kHome = "http://127.0.0.1:9/home/";
-
-QAccessibleInterface* accessible(QObject* object) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-    if (!iface)
-        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
-    return iface;
-}
 
 } // namespace
 
