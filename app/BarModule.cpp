@@ -19,6 +19,8 @@
 namespace {
 
 int runBar(int argc, char* argv[]) {
+    // Read before Qt's X11 platform takes the startup id out of the environment.
+    const dudi::LaunchTokens launch = dudi::launchTokensOfThisStart();
     const bool platformChosen = dudi::choosePlatform(argc, argv);
     std::optional<dudi::DisplayOpening> opening(std::in_place);
     dudi::GuardedApplication app(argc, argv);
@@ -34,7 +36,7 @@ int runBar(int argc, char* argv[]) {
 
     // One bar per user, decided before the bar reads the settings file.
     dudi::SingleInstance instance;
-    if (const std::optional<int> status = dudi::claimOrHandOver(instance))
+    if (const std::optional<int> status = dudi::claimOrHandOver(instance, launch))
         return *status;
 
     return dudi::runClockBar(app, instance);

@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QMenu>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
 
 #include "core/DesktopPlatform.h"
 #include "platform/DesktopPageOpener.h"
+#include "platform/LaunchActivation.h"
 #include "platform/MenuLinksSource.h"
 #include "platform/SingleInstance.h"
 #include "platform/SntpClient.h"
@@ -85,12 +87,27 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     AlertPresenter alerts(popup, notifier.get(), bar.settings(), placesWindows, bar.debugLog());
     bar.setPopup(&alerts);
 
+    // Every window but the bar opens clear of it. The options dialog and the tool windows
+    // open where the player last left them, kept in these settings; the About box and the
+    // debug window for as long as the program runs.
+    WindowPlacer placer([&bar] { return bar.outerRect(); });
+    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
+    TClockSettings& stored = bar.settings();
+    std::string aboutPlace;
+    std::string debugPlace;
+    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
+        placer.manage(&window, &place);
+        placer.show(&window);
+    };
+
     // The others are made the first time they are opened and then live as long; the debug
     // window first, as the About box that opens it needs it.
     OnDemand<Tdebug_window> debugWindow(
         [&bar] { return std::make_unique<Tdebug_window>(bar.debugLog()); });
-    OnDemand<Tform4_aboutbox> aboutBox(
-        [&debugWindow] { return std::make_unique<Tform4_aboutbox>(debugWindow.get()); });
+    OnDemand<Tform4_aboutbox> aboutBox([&] {
+        return std::make_unique<Tform4_aboutbox>(
+            [&] { openPlaced(debugWindow.get(), debugPlace); });
+    });
     OnDemand<TForm2> options([&] {
         auto dialog = std::make_unique<TForm2>(OptionsServices{
             .settings = bar.settings(),
@@ -101,9 +118,10 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
             .autostart = *autostart,
             .chooseColour = desktopColourChooser(),
             .showError = showErrorBox,
-            .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); }});
+            .testAlert = [&bar](const TClockSettings& look) { bar.testAlert(look); },
+            .tray = tray.get()});
         QObject::connect(dialog.get(), &TForm2::aboutRequested, dialog.get(),
-                         [&aboutBox] { aboutBox.open(); });
+                         [&] { openPlaced(aboutBox.get(), aboutPlace); });
         return dialog;
     });
     OnDemand<Tfundform> fundForm(
@@ -124,15 +142,6 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
     for (QWidget* menu : bar.findChildren<QMenu*>())
         releaseBuffersWhenHidden({menu});
 
-    // The options dialog and the tool windows open clear of the bar and where the player last
-    // left them, kept in these settings.
-    WindowPlacer placer([&bar] { return bar.outerRect(); });
-    QObject::connect(&bar, &TForm1::closing, &placer, &WindowPlacer::recordOpenWindows);
-    TClockSettings& stored = bar.settings();
-    const auto openPlaced = [&placer](QWidget& window, std::string& place) {
-        placer.manage(&window, &place);
-        placer.show(&window);
-    };
     QObject::connect(&bar, &TForm1::optionsRequested, &bar,
                      [&] { openPlaced(options.get(), stored.options_pos); });
     // The tool windows, each opened from its Tools menu entry.
@@ -151,9 +160,15 @@ int runClockBar(GuardedApplication& app, SingleInstance& instance) {
             open();
     });
 
-    // A second start brings the bar back as a click on its tray icon does.
+    // A second start brings the bar back as a click on its tray icon does, with the focus the
+    // desktop granted that start.
     QObject::connect(&instance, &SingleInstance::activationRequested, &bar,
-                     [&bar] { bar.tray().Taskbarevent(TrayClick::LeftButtonUp); });
+                     [&bar](const LaunchTokens& launch) {
+                         const LaunchActivation lent(launch);
+                         bar.tray().Taskbarevent(TrayClick::LeftButtonUp);
+                         if (QWindow* shown = bar.windowHandle())
+                             lent.completed(*shown);
+                     });
 
     QObject::connect(&bar, &TForm1::closed, &app, &QCoreApplication::exit);
     // The end of the desktop session and SIGTERM/SIGINT close the bar as its X button does,

@@ -50,7 +50,7 @@ BENCHMARK(optionsDialog)->Unit(benchmark::kMicrosecond);
 void aboutBoxAndDebugWindow(benchmark::State& state) {
     for (auto _ : state) {
         dudi::Tdebug_window debugWindow(log());
-        dudi::Tform4_aboutbox about(debugWindow);
+        dudi::Tform4_aboutbox about([&debugWindow] { debugWindow.show(); });
         benchmark::DoNotOptimize(&about);
     }
 }

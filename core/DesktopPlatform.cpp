@@ -1,5 +1,7 @@
 #include "core/DesktopPlatform.h"
 
+#include <algorithm>
+
 namespace dudi {
 namespace {
 
@@ -24,6 +26,17 @@ std::optional<std::string> preferredPlatforms(const PlatformRequest& request) {
     if (request.qtPlatformVariable || request.platformArgument || request.x11Display.empty())
         return std::nullopt;
     return std::string(kX11ThenWayland);
+}
+
+std::vector<std::string_view> desktopPlatforms() {
+    std::vector<std::string_view> names;
+    std::string_view rest = kX11ThenWayland;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        names.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return names;
 }
 
 bool platformPlacesWindows(std::string_view platformName) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dudi {
 
@@ -27,6 +28,10 @@ bool argumentsNamePlatform(int argc, const char* const argv[]);
 /// show a pop-up that leaves the keyboard where it was; when that X server cannot be reached,
 /// Qt goes on to native Wayland. The user's own choice always wins.
 std::optional<std::string> preferredPlatforms(const PlatformRequest& request);
+
+/// The platforms of that list in the order they are tried: the bar's own first, then those it
+/// falls back to.
+std::vector<std::string_view> desktopPlatforms();
 
 /// Whether windows on this platform can be placed by the program and read back where they
 /// stand. Native Wayland leaves placement to the compositor and reports no position.

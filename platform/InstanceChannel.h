@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/ComeForward.h"
+
 namespace dudi {
 
 class InstanceChannel {
@@ -17,14 +19,19 @@ public:
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
+    using RequestHandler = std::function<void(const LaunchTokens& tokens)>;
+
     /// Listens for later starts, after removing a socket that a killed program left (the
-    /// caller holds the lock); onRequest runs in the event loop for each request, after its
-    /// answer is out. False with problem() when no later start could reach this one.
-    bool listen(std::function<void()> onRequest);
-    /// Asks the program listening there to come forward, trying to connect for connectForMs
-    /// (it may have taken the lock a moment ago) and waiting answerWithinMs for its answer.
-    /// False with problem() when it did not take the request.
-    bool ask(int connectForMs, int answerWithinMs);
+    /// caller holds the lock); onRequest runs in the event loop for each request, with the
+    /// later start's launch tokens, after its answer is out. False with problem() when no
+    /// later start could reach this one.
+    bool listen(RequestHandler onRequest);
+    /// Asks the program listening there to come forward with this start's tokens, trying to
+    /// connect for connectForMs (it may have taken the lock a moment ago) and waiting
+    /// answerWithinMs for its answer. A program of an earlier version closes the line on a
+    /// request with tokens; it is asked again without them. False with problem() when it did
+    /// not take the request.
+    bool ask(const LaunchTokens& tokens, int connectForMs, int answerWithinMs);
     const QString& problem() const;
 
     struct Parts;
@@ -33,8 +40,7 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-/// What a start sends and what the running program answers, one line each.
-inline constexpr const char kComeForwardRequest[] = "come-forward\n";
+/// What the running program answers a request (see comeForwardRequest), one line.
 inline constexpr const char kComeForwardReply[] = "ok\n";
 
 } // namespace dudi

@@ -28,14 +28,15 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     m_lock.setStaleLockTime(0);
 }
 
-SingleInstance::Claim SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim(const LaunchTokens& launch) {
     if (m_folder.isEmpty()) {
         m_problem = QStringLiteral("there is no runtime folder for the lock");
         return Claim::Unguarded;
     }
     if (m_lock.tryLock(0)) {
         // Holding the lock, any socket still there was left by a program that was killed.
-        if (m_channel.listen([this] { emit activationRequested(); }))
+        if (m_channel.listen(
+                [this](const LaunchTokens& tokens) { emit activationRequested(tokens); }))
             return Claim::First;
         m_problem = m_channel.problem();
         return Claim::Unguarded;
@@ -44,14 +45,19 @@ SingleInstance::Claim SingleInstance::claim() {
         m_problem = QStringLiteral("the lock %1 cannot be written").arg(m_lock.fileName());
         return Claim::Unguarded;
     }
-    if (m_channel.ask(kConnectForMs, kAnswerWithinMs))
+    if (m_channel.ask(launch, kConnectForMs, kAnswerWithinMs))
         return Claim::HandedOver;
     m_problem = m_channel.problem();
     return Claim::NoAnswer;
 }
 
-std::optional<int> claimOrHandOver(SingleInstance& instance) {
-    switch (instance.claim()) {
+LaunchTokens launchTokensOfThisStart() {
+    return {qgetenv("XDG_ACTIVATION_TOKEN").toStdString(),
+            qgetenv("DESKTOP_STARTUP_ID").toStdString()};
+}
+
+std::optional<int> claimOrHandOver(SingleInstance& instance, const LaunchTokens& launch) {
+    switch (instance.claim(launch)) {
     case SingleInstance::Claim::First:
         return std::nullopt;
     case SingleInstance::Claim::HandedOver:

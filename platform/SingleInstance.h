@@ -32,14 +32,15 @@ public:
     /// folder: where the lock and the socket live; the user's runtime folder by default.
     explicit SingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
 
-    /// Decides this start's part; call once, before any window exists.
-    Claim claim();
+    /// Decides this start's part; call once, before any window exists. A running program is
+    /// handed this start's launch tokens.
+    Claim claim(const LaunchTokens& launch = {});
     /// Why the claim did not come out First or HandedOver.
     const QString& problem() const { return m_problem; }
 
 signals:
-    /// A later start asked this program to come forward.
-    void activationRequested();
+    /// A later start asked this program to come forward, with its launch tokens.
+    void activationRequested(const dudi::LaunchTokens& launch);
 
 private:
     QString m_folder;
@@ -48,9 +49,14 @@ private:
     QString m_problem;
 };
 
-/// Claims the instance for this start. nullopt: this start goes on to show the bar (also when
-/// it runs unguarded, which it says on stderr); otherwise the exit status: 0 when the running
-/// bar took the request, 1 when it did not answer (with the reason on stderr).
-std::optional<int> claimOrHandOver(SingleInstance& instance);
+/// The tokens the desktop launched this program with, read from the environment; before the
+/// QApplication is made, as Qt's X11 platform takes the startup id out of it.
+LaunchTokens launchTokensOfThisStart();
+
+/// Claims the instance for this start, handing the launch tokens to a running bar. nullopt: this
+/// start goes on to show the bar (also when it runs unguarded, which it says on stderr); otherwise
+/// the exit status: 0 when the running bar took the request, 1 when it did not answer (with the
+/// reason on stderr).
+std::optional<int> claimOrHandOver(SingleInstance& instance, const LaunchTokens& launch = {});
 
 } // namespace dudi

@@ -19,7 +19,7 @@ python3 - "$build/compile_commands.json" "$root" "$@" >"$list" <<'PY'
 import json, os, sys
 commands, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
 own = tuple(f.rstrip("/") + "/" for f in folders) or (
-    "core/", "ports/", "platform/", "ui/", "app/", "tests/", "bench/", "fuzz/")
+    "core/", "ports/", "platform/", "ui/", "app/", "packaging/", "tests/", "bench/", "fuzz/")
 files = set()
 for entry in json.load(open(commands)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

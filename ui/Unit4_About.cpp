@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ClockSettings.h"
-#include "ui/Unit4_Debugwindow.h"
 
 namespace dudi {
 namespace {
@@ -43,8 +43,9 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& capt
 
 } // namespace
 
-Tform4_aboutbox::Tform4_aboutbox(Tdebug_window& debugWindow, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_debugWindow(debugWindow) {
+Tform4_aboutbox::Tform4_aboutbox(std::function<void()> openDebugWindow, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_openDebugWindow(std::move(openDebugWindow)) {
     setObjectName(QStringLiteral("form4_aboutbox"));
     setWindowTitle(QStringLiteral("About:"));
     setFixedSize(416, 279);
@@ -65,9 +66,7 @@ void Tform4_aboutbox::Button1Click() {
 }
 
 void Tform4_aboutbox::debug_btnClick() {
-    m_debugWindow.show();
-    m_debugWindow.raise();
-    m_debugWindow.activateWindow();
+    m_openDebugWindow();
 }
 
 } // namespace dudi

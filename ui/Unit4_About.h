@@ -3,25 +3,25 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPlainTextEdit;
 class QPushButton;
 
 namespace dudi {
 
-class Tdebug_window;
-
 class Tform4_aboutbox : public QWidget {
     Q_OBJECT
 
 public:
-    /// debugWindow must outlive the box.
-    explicit Tform4_aboutbox(Tdebug_window& debugWindow, QWidget* parent = nullptr);
+    /// openDebugWindow shows the debug window when the player asks for it.
+    explicit Tform4_aboutbox(std::function<void()> openDebugWindow, QWidget* parent = nullptr);
 
     void Button1Click();
     void debug_btnClick();
 
 private:
-    Tdebug_window& m_debugWindow;
+    std::function<void()> m_openDebugWindow;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* debug_btn = nullptr;

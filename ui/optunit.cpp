@@ -21,6 +21,7 @@
 #include "ui/ColourMapping.h"
 #include "ui/DialogControls.h"
 #include "ui/OptionsControlTable.h"
+#include "ui/TrayAbsenceNote.h"
 
 namespace dudi {
 namespace {
@@ -107,6 +108,9 @@ void TForm2::buildDisplayGroup() {
     use_tna_icon =
         makeCheckBox(m_groups[DisplayGroup], "use_tna_icon", QStringLiteral("Use TNA icon"),
                      QStringLiteral("Display icon in the Systray, hide from taskbar"), {208, 64});
+    // Owned by the box.
+    if (m_services.tray)
+        new TrayAbsenceNote(*use_tna_icon, *m_services.tray);
     chk_autostart =
         makeCheckBox(m_groups[DisplayGroup], "chk_autostart", QStringLiteral("Start with desktop"),
                      QStringLiteral("Start Dudiraridav when you log in"), {208, 80});

@@ -27,6 +27,7 @@ namespace dudi {
 class ActivatableLabel;
 class Autostart;
 class PageOpener;
+class TrayService;
 class VersionFetch;
 
 /// Asks the user for a colour, starting from current; nothing when the user cancels.
@@ -53,6 +54,9 @@ struct OptionsServices {
     /// Shows the next tick's alert now as the settings given (the dialog's, not yet applied)
     /// would show it; without it the dialog offers no test.
     std::function<void(const TClockSettings& look)> testAlert = nullptr;
+    /// The desktop's notification area, asked whether the icon "Use TNA icon" asks for has
+    /// somewhere to go; without it the dialog does not tell.
+    const TrayService* tray = nullptr;
 };
 
 inline constexpr QPoint kDesignedOptionsPosition{205, 103};

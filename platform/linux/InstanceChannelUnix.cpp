@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -18,7 +19,6 @@
 namespace dudi {
 namespace {
 
-constexpr std::string_view kRequest = kComeForwardRequest;
 constexpr std::string_view kReply = kComeForwardReply;
 constexpr auto kRetryEvery = std::chrono::milliseconds(100);
 
@@ -40,7 +40,7 @@ bool addressOf(const QString& path, sockaddr_un* address) {
 /// One later start connected to the running program: its request is read as it arrives.
 class Connection final : public QObject {
 public:
-    Connection(int fd, std::function<void()>& onRequest, QObject* owner)
+    Connection(int fd, InstanceChannel::RequestHandler& onRequest, QObject* owner)
         : QObject(owner), m_fd(fd), m_notifier(fd, QSocketNotifier::Read), m_onRequest(onRequest) {
         connect(&m_notifier, &QSocketNotifier::activated, this, &Connection::readSome);
     }
@@ -48,7 +48,7 @@ public:
 
 private:
     void readSome() {
-        char bytes[64];
+        char bytes[256];
         const ssize_t got = ::recv(m_fd, bytes, sizeof bytes, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
@@ -56,22 +56,24 @@ private:
             m_received.append(bytes, got);
         // Nothing a start sends is longer: whatever it is, it is not a request.
         const bool whole = m_received.contains('\n') ||
-                           static_cast<std::size_t>(m_received.size()) > kRequest.size();
+                           static_cast<std::size_t>(m_received.size()) > kLongestComeForwardRequest;
         if (got > 0 && !whole)
             return;
         m_notifier.setEnabled(false);
         deleteLater();
-        if (m_received != QByteArrayView(kRequest))
+        const std::optional<LaunchTokens> tokens = readComeForwardRequest(
+            std::string_view(m_received.constData(), static_cast<std::size_t>(m_received.size())));
+        if (!tokens)
             return;
         // Out before anything the request sets off, the end of the program included.
         ::send(m_fd, kReply.data(), kReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (m_onRequest)
-            m_onRequest();
+            m_onRequest(*tokens);
     }
 
     int m_fd;
     QSocketNotifier m_notifier;
-    std::function<void()>& m_onRequest;
+    InstanceChannel::RequestHandler& m_onRequest;
     QByteArray m_received;
 };
 
@@ -85,6 +87,53 @@ bool readable(int fd, const QDeadlineTimer& deadline) {
     }
 }
 
+/// A socket connected to the listening program, tried until the deadline; -1 with the problem
+/// when none could be made.
+int connectedTo(const sockaddr_un& address, const QDeadlineTimer& deadline, QString* problem) {
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (deadline.hasExpired()) {
+            *problem = QStringLiteral("the running program does not answer at %1: %2")
+                           .arg(QFile::decodeName(address.sun_path), systemError(error));
+            return -1;
+        }
+        std::this_thread::sleep_for(kRetryEvery);
+    }
+}
+
+/// How the running program met a request.
+enum class Answer { Taken, HungUp, Silent };
+
+/// Sends the request on the connected socket fd, waits for the answer and closes fd.
+Answer exchange(int fd, std::string_view request, int answerWithinMs) {
+    QByteArray answer;
+    bool hungUp = false;
+    const bool sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                      static_cast<ssize_t>(request.size());
+    const QDeadlineTimer answerDeadline(answerWithinMs);
+    while (sent && !answer.contains('\n') &&
+           static_cast<std::size_t>(answer.size()) <= kReply.size() &&
+           readable(fd, answerDeadline)) {
+        char bytes[16];
+        const ssize_t got = ::recv(fd, bytes, sizeof bytes, 0);
+        if (got <= 0) {
+            hungUp = true;
+            break;
+        }
+        answer.append(bytes, got);
+    }
+    ::close(fd);
+    if (answer == QByteArrayView(kReply))
+        return Answer::Taken;
+    return hungUp || !sent ? Answer::HungUp : Answer::Silent;
+}
+
 } // namespace
 
 struct InstanceChannel::Parts : QObject {
@@ -92,7 +141,7 @@ struct InstanceChannel::Parts : QObject {
     QString problem;
     int listening = -1;
     std::unique_ptr<QSocketNotifier> arrivals;
-    std::function<void()> onRequest;
+    InstanceChannel::RequestHandler onRequest;
 
     ~Parts() override {
         arrivals.reset();
@@ -120,7 +169,7 @@ const QString& InstanceChannel::problem() const {
     return m_parts->problem;
 }
 
-bool InstanceChannel::listen(std::function<void()> onRequest) {
+bool InstanceChannel::listen(RequestHandler onRequest) {
     Parts& parts = *m_parts;
     sockaddr_un address;
     if (!addressOf(parts.path, &address)) {
@@ -144,45 +193,27 @@ bool InstanceChannel::listen(std::function<void()> onRequest) {
     return true;
 }
 
-bool InstanceChannel::ask(int connectForMs, int answerWithinMs) {
+bool InstanceChannel::ask(const LaunchTokens& tokens, int connectForMs, int answerWithinMs) {
     Parts& parts = *m_parts;
     sockaddr_un address;
     if (!addressOf(parts.path, &address)) {
         parts.problem = QStringLiteral("the socket path %1 is too long").arg(parts.path);
         return false;
     }
-    int fd = -1;
     const QDeadlineTimer connectDeadline(connectForMs);
-    for (;;) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 &&
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            break;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (connectDeadline.hasExpired()) {
-            parts.problem = QStringLiteral("the running program does not answer at %1: %2")
-                                .arg(parts.path, systemError(error));
-            return false;
-        }
-        std::this_thread::sleep_for(kRetryEvery);
-    }
-    QByteArray answer;
-    const bool sent = ::send(fd, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) ==
-                      static_cast<ssize_t>(kRequest.size());
-    const QDeadlineTimer answerDeadline(answerWithinMs);
-    while (sent && !answer.contains('\n') &&
-           static_cast<std::size_t>(answer.size()) <= kReply.size() &&
-           readable(fd, answerDeadline)) {
-        char bytes[16];
-        const ssize_t got = ::recv(fd, bytes, sizeof bytes, 0);
-        if (got <= 0)
-            break;
-        answer.append(bytes, got);
-    }
-    ::close(fd);
-    if (answer == QByteArrayView(kReply))
+    const auto send = [&](const std::string& request) {
+        const int fd = connectedTo(address, connectDeadline, &parts.problem);
+        return fd < 0 ? std::optional<Answer>() : exchange(fd, request, answerWithinMs);
+    };
+    const std::string request = comeForwardRequest(tokens);
+    std::optional<Answer> answer = send(request);
+    // A running program of an earlier version hangs up on a line it does not know.
+    const std::string bare = comeForwardRequest({});
+    if (answer == Answer::HungUp && request != bare)
+        answer = send(bare);
+    if (!answer)
+        return false;
+    if (answer == Answer::Taken)
         return true;
     parts.problem = QStringLiteral("the running program did not take the request");
     return false;

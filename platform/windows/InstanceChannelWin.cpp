@@ -5,12 +5,18 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace dudi {
 namespace {
 
-constexpr QByteArrayView kRequest = kComeForwardRequest;
 constexpr QByteArrayView kReply = kComeForwardReply;
 constexpr int kRetryEveryMs = 100;
+
+/// How the running program met a request.
+enum class Answer { Taken, HungUp, Silent };
 
 } // namespace
 
@@ -18,7 +24,7 @@ struct InstanceChannel::Parts : QObject {
     QString path;
     QString problem;
     QLocalServer server;
-    std::function<void()> onRequest;
+    InstanceChannel::RequestHandler onRequest;
 
     void serveConnection() {
         while (QLocalSocket* socket = server.nextPendingConnection()) {
@@ -26,16 +32,19 @@ struct InstanceChannel::Parts : QObject {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine()) {
                     // Nothing a start sends is this long: whatever it is, it is not a request.
-                    if (socket->bytesAvailable() > kRequest.size())
+                    if (static_cast<std::size_t>(socket->bytesAvailable()) >
+                        kLongestComeForwardRequest)
                         socket->abort();
                     return;
                 }
-                if (socket->readLine() == kRequest.toByteArray()) {
+                const QByteArray line = socket->readLine();
+                if (const auto tokens = readComeForwardRequest(std::string_view(
+                        line.constData(), static_cast<std::size_t>(line.size())))) {
                     socket->write(kReply.data(), kReply.size());
                     // Out before anything the request sets off, the end of the program included.
                     socket->flush();
                     if (onRequest)
-                        onRequest();
+                        onRequest(*tokens);
                 }
                 socket->disconnectFromServer();
             });
@@ -55,7 +64,7 @@ const QString& InstanceChannel::problem() const {
     return m_parts->problem;
 }
 
-bool InstanceChannel::listen(std::function<void()> onRequest) {
+bool InstanceChannel::listen(RequestHandler onRequest) {
     Parts& parts = *m_parts;
     parts.onRequest = std::move(onRequest);
     parts.server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -67,28 +76,42 @@ bool InstanceChannel::listen(std::function<void()> onRequest) {
     return false;
 }
 
-bool InstanceChannel::ask(int connectForMs, int answerWithinMs) {
+bool InstanceChannel::ask(const LaunchTokens& tokens, int connectForMs, int answerWithinMs) {
     Parts& parts = *m_parts;
-    QLocalSocket socket;
     const QDeadlineTimer connectDeadline(connectForMs);
-    for (;;) {
-        socket.connectToServer(parts.path);
-        if (socket.waitForConnected(kRetryEveryMs))
-            break;
-        if (connectDeadline.hasExpired()) {
-            parts.problem = QStringLiteral("the running program does not answer at %1: %2")
-                                .arg(parts.path, socket.errorString());
-            return false;
+    const auto send = [&](const std::string& request) -> std::optional<Answer> {
+        QLocalSocket socket;
+        for (;;) {
+            socket.connectToServer(parts.path);
+            if (socket.waitForConnected(kRetryEveryMs))
+                break;
+            if (connectDeadline.hasExpired()) {
+                parts.problem = QStringLiteral("the running program does not answer at %1: %2")
+                                    .arg(parts.path, socket.errorString());
+                return std::nullopt;
+            }
+            socket.abort();
+            QThread::msleep(kRetryEveryMs);
         }
-        socket.abort();
-        QThread::msleep(kRetryEveryMs);
-    }
-    socket.write(kRequest.data(), kRequest.size());
-    socket.waitForBytesWritten(answerWithinMs);
-    const QDeadlineTimer answerDeadline(answerWithinMs);
-    while (!socket.canReadLine() && !answerDeadline.hasExpired())
-        socket.waitForReadyRead(static_cast<int>(answerDeadline.remainingTime()));
-    if (socket.readLine() == kReply.toByteArray())
+        socket.write(request.data(), static_cast<qint64>(request.size()));
+        socket.waitForBytesWritten(answerWithinMs);
+        const QDeadlineTimer answerDeadline(answerWithinMs);
+        while (!socket.canReadLine() && !answerDeadline.hasExpired() &&
+               socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(static_cast<int>(answerDeadline.remainingTime()));
+        if (socket.readLine() == kReply.toByteArray())
+            return Answer::Taken;
+        return socket.state() == QLocalSocket::ConnectedState ? Answer::Silent : Answer::HungUp;
+    };
+    const std::string request = comeForwardRequest(tokens);
+    std::optional<Answer> answer = send(request);
+    // A running program of an earlier version hangs up on a line it does not know.
+    const std::string bare = comeForwardRequest({});
+    if (answer == Answer::HungUp && request != bare)
+        answer = send(bare);
+    if (!answer)
+        return false;
+    if (answer == Answer::Taken)
         return true;
     parts.problem = QStringLiteral("the running program did not take the request");
     return false;

@@ -48,3 +48,14 @@ TEST(DesktopPlatform, OnlyNativeWaylandLeavesPlacementToOthers) {
     for (const char* name : {"wayland", "wayland-egl", "wayland-brcm"})
         EXPECT_FALSE(platformPlacesWindows(name)) << name;
 }
+
+// The platforms the package must bring: the one the bar prefers, then its fall-back, the same
+// list the start hands Qt.
+TEST(DesktopPlatform, PlatformsInTheOrderTheyAreTried) {
+    const std::vector<std::string_view> expected{"xcb", "wayland"};
+    EXPECT_EQ(desktopPlatforms(), expected);
+    std::string joined;
+    for (const std::string_view name : desktopPlatforms())
+        joined += (joined.empty() ? "" : ";") + std::string(name);
+    EXPECT_EQ(preferredPlatforms({std::nullopt, false, ":0"}), joined);
+}

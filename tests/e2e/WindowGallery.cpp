@@ -116,7 +116,7 @@ const std::map<std::string, Shower>& windows() {
          }},
         {"about",
          [](Gallery& g) {
-             g.aboutBox = std::make_unique<Tform4_aboutbox>(g.theDebugWindow());
+             g.aboutBox = std::make_unique<Tform4_aboutbox>([&g] { g.theDebugWindow().show(); });
              g.aboutBox->show();
              return g.aboutBox.get();
          }},

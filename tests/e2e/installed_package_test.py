@@ -1,6 +1,8 @@
-"""The Debian package: built by CPack with its dependencies read by dpkg-shlibdeps, unpacked into
-a throw-away root, where the installed program answers --version and starts its bar from the
-installed layout, which at its first alert sound loads its audio output from there too."""
+"""The Debian package: built by CPack with its dependencies read by dpkg-shlibdeps and from the
+Qt platform plug-ins the bar runs on, unpacked into a throw-away root, where the installed
+program answers --version, starts its bar from the installed layout, at its first alert sound
+loads its audio output from there too, and loads no Qt plug-in on X11 or on native Wayland
+whose package the control file leaves out."""
 
 import glob
 import os
@@ -12,6 +14,7 @@ import xml.etree.ElementTree as ElementTree
 
 import e2e_case
 import reg_file
+import swaysession
 import xsession
 
 CPACK_CONFIG = os.environ.get("DUDI_CPACK_CONFIG", "")
@@ -34,6 +37,22 @@ SOUNDING_SETTINGS = {"popuplevel": {"popuplevel": 4, "popup_delay": 5, "popups_w
 SOUNDING_TIME = "2026-12-12 01:00:00"
 
 
+def relation_names(field):
+    """The package names of a control-file relation field."""
+    return {re.match(r"\s*([^\s(|]+)", d).group(1) for d in field.split(",") if d.strip()}
+
+
+def package_of(path):
+    """The installed Debian package that holds path."""
+    return run(["dpkg-query", "-S", path]).split(":")[0]
+
+
+def mapped_qt_plugins(pid):
+    with open(f"/proc/{pid}/maps") as f:
+        files = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    return sorted(f for f in files if "/qt6/plugins/" in f)
+
+
 def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=xsession.scaled(120),
                           **kwargs).stdout
@@ -52,6 +71,10 @@ class InstalledPackageTest(e2e_case.EndToEndCase):
         cls.deb = debs[0]
         cls.root = os.path.join(cls.work, "root")
         run(["dpkg-deb", "-x", cls.deb, cls.root])
+        # The Wayland desktop runs the installed program as an unprivileged user.
+        os.chmod(cls.work, 0o755)
+        cls.depends = relation_names(run(["dpkg-deb", "-f", cls.deb, "Depends"]))
+        cls.recommends = relation_names(run(["dpkg-deb", "-f", cls.deb, "Recommends"]))
 
     @classmethod
     def tearDownClass(cls):
@@ -61,10 +84,40 @@ class InstalledPackageTest(e2e_case.EndToEndCase):
         return os.path.join(self.root, path)
 
     def test_dependencies_come_from_the_linked_libraries(self):
-        depends = run(["dpkg-deb", "-f", self.deb, "Depends"])
-        names = {re.match(r"\s*([^\s(]+)", d).group(1) for d in depends.split(",")}
         for package in LINKED_PACKAGES:
-            self.assertIn(package, names, f"Depends: {depends}")
+            self.assertIn(package, self.depends)
+
+    def test_native_wayland_is_recommended_and_x11_required(self):
+        self.assertEqual(self.recommends, {"qt6-wayland"})
+        self.assertIn("libqt6gui6", self.depends)
+
+    def assert_plugins_declared(self, pid, declared, desktop):
+        plugins = mapped_qt_plugins(pid)
+        # The platform plug-in at least: the list is what the program loaded, not an empty one.
+        self.assertTrue(any("/platforms/" in f for f in plugins), plugins)
+        for plugin in plugins:
+            self.assertIn(package_of(plugin), declared, f"{plugin} on {desktop}")
+
+    def test_plugins_loaded_on_x11_come_from_dependencies(self):
+        s = xsession.XSession(self.installed("usr/bin/dudiraridav"))
+        s.__enter__()
+        self.addCleanup(s.close)
+        self.addCleanup(self._show_program_output, s)
+        proc = s.start_program()
+        s.wait_window(e2e_case.TITLE)
+        self.assert_plugins_declared(proc.pid, self.depends, "X11")
+        self.assertExitsCleanly(s, proc)
+
+    def test_plugins_loaded_on_native_wayland_come_from_dependencies_or_recommendations(self):
+        sway = swaysession.SwaySession(self.installed("usr/bin/dudiraridav"), xwayland=False)
+        sway.__enter__()
+        self.addCleanup(sway.close)
+        proc = sway.start_program()
+        xsession.poll("the bar on sway", lambda: any(
+            w["name"].startswith("Korvan Clock") for w in sway.windows()))
+        self.assert_plugins_declared(proc.pid, self.depends | self.recommends, "Wayland")
+        self.assertTrue(any(package_of(f) == "qt6-wayland" for f in mapped_qt_plugins(proc.pid)))
+        self.assertEqual(sway.stop_program(proc), 0)
 
     def test_files_land_in_their_standard_places(self):
         for path in INSTALLED_FILES:

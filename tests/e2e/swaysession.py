@@ -22,10 +22,11 @@ exec sh -c 'echo "$DISPLAY" > {ready}.part && mv {ready}.part {ready}'
 
 
 class SwaySession(PrivateSession):
-    def __init__(self, program, xwayland):
+    def __init__(self, program, xwayland, config=""):
         super().__init__(end_timeout=xsession.scaled(3))
         self.program = program
         self.xwayland = xwayland
+        self.config = config
         self.user = pwd.getpwnam(USER)
         self.tmp = tempfile.mkdtemp(prefix="dudi-sway.")
         os.chmod(self.tmp, 0o755)
@@ -65,7 +66,7 @@ class SwaySession(PrivateSession):
         conf = os.path.join(self.tmp, "sway.conf")
         with open(conf, "w") as f:
             f.write(SWAY_CONFIG.format(xwayland="enable" if self.xwayland else "disable",
-                                       ready=ready))
+                                       ready=ready) + self.config)
         base = clean_environment(prefixes=("WLR_",), names=("SWAYSOCK", "I3SOCK"),
                                  HOME=self.home, XDG_RUNTIME_DIR=self.runtime)
         sway_env = dict(base, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
@@ -183,6 +184,11 @@ class SwaySession(PrivateSession):
 
         walk(json.loads(out.stdout))
         return found
+
+    def activation_token(self):
+        """A fresh xdg-activation token from sway, as a launcher gets one for a program."""
+        helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_token.py")
+        return self.run_as_user(["/usr/bin/python3", helper]).strip()
 
     def run_as_user(self, args, check=True, timeout=10):
         """Runs an X or Wayland client of this desktop as its user; returns its output."""

@@ -1,9 +1,12 @@
 """The bar on a Wayland desktop (sway headless): which platform it runs on, that a session
-that cannot tell the bar's position keeps the stored one, and that the alert pop-up leaves the
-keyboard where it was."""
+that cannot tell the bar's position keeps the stored one, that the alert pop-up leaves the
+keyboard where it was, and that a second start brings the bar forward with the token the
+desktop launched it with."""
 
 import os
 import re
+import subprocess
+import time
 
 import e2e_case
 import swaysession
@@ -85,8 +88,8 @@ def settings(state=0):
 
 
 class WaylandDesktopTest(e2e_case.EndToEndCase):
-    def sway(self, xwayland):
-        s = swaysession.SwaySession(e2e_case.PROGRAM, xwayland)
+    def sway(self, xwayland, config=""):
+        s = swaysession.SwaySession(e2e_case.PROGRAM, xwayland, config)
         s.__enter__()
         self.addCleanup(s.close)
         self.addCleanup(self._show_program_output, s)
@@ -116,6 +119,35 @@ class WaylandDesktopTest(e2e_case.EndToEndCase):
         self.assertEqual(sway.stop_program(proc), 0)
         with open(sway.settings_path(), "rb") as f:
             self.assertEqual(f.read(), before, "the settings file after a Wayland session")
+
+    def test_second_start_brings_the_bar_forward_with_its_activation_token(self):
+        # Sway gives the focus to a window activated with a token it handed out (its default
+        # only marks the window urgent); a window that asks without one is not activated.
+        sway = self.sway(xwayland=False, config="focus_on_window_activation focus\n")
+        sway.write_settings(settings())
+        proc = sway.start_program()
+        self.bar_window(sway)
+        # Another window the player works in, on top and with the keyboard.
+        other = sway._spawn(sway._as_user([os.environ["DUDI_WINDOW_GALLERY"], "about"]))
+        self.addCleanup(other.kill)
+        poll("the other window focused", lambda: [w["name"] for w in sway.windows()
+                                                  if w["focused"]] == ["About:"])
+        cases = [("a start without a token leaves the focus", None, "About:"),
+                 ("a start with its launch token brings the bar forward", True, BAR)]
+        for what, with_token, focused in cases:
+            with self.subTest(what):
+                env = dict(sway.env)
+                if with_token:
+                    env["XDG_ACTIVATION_TOKEN"] = sway.activation_token()
+                second = subprocess.run(sway._as_user([e2e_case.PROGRAM]), env=env,
+                                        capture_output=True, text=True, timeout=30)
+                self.assertEqual(second.returncode, 0, second.stderr)
+                # The bar has answered the request; it acts on it at once.
+                poll("the focus on " + focused,
+                     lambda: [w["name"] for w in sway.windows() if w["focused"]] == [focused])
+                time.sleep(xsession.scaled(1.0))
+                self.assertEqual([w["name"] for w in sway.windows() if w["focused"]], [focused])
+        self.assertEqual(sway.stop_program(proc), 0)
 
     def test_with_xwayland_the_bar_runs_on_x11_and_the_pop_up_leaves_the_focus(self):
         sway = self.sway(xwayland=True)

@@ -27,7 +27,11 @@ WINDOWS = [
     ("Overskill Calculator", "Overskilling Calculator"),
     ("Alliance Fund Parser", "Brindlewick Korvan Fund Analyzer 0.1.0"),
     ("Clock Sync", "QTX Sync"),
+    # Opened by buttons: the options dialog's, then the About box's.
+    ("About...", "About:"),
+    ("Debug Window", "debug_window"),
 ]
+PRESSED = {"About...", "Debug Window"}
 MOVED_TO = (700, 40)
 # The tool windows small enough to open wholly over the options dialog, with their settings.
 INSIDE_OPTIONS = [("Cloaking Calculator", "Cloaking Calculator", "cloakcalc"),
@@ -148,10 +152,13 @@ class WindowPlacementTest(e2e_case.EndToEndCase):
             now if (now := settled()) == first else None)) if first else first
 
     def open(self, s, a11y, app, entry, title):
-        """Opens a window as a screen reader would: the gear, or the Tools menu's entry."""
+        """Opens a window as a screen reader would: the gear, a button, or the Tools menu's
+        entry."""
         a11y.drain()
         if entry is None:
             app.find("push button", "Options").do_action("Press")
+        elif entry in PRESSED:
+            app.find("push button", entry).do_action("Press")
         else:
             app.find("push button", "Tools menu").do_action("Press")
             menu = a11y.wait_shown("popup menu")

@@ -228,16 +228,16 @@ class XSession(PrivateSession):
     def settings_path(self):
         return os.path.join(self.config_home, "Brindlewick", "dudiraridav.reg")
 
-    def start_program(self, fake_time=None, as_ordinary_user=False, args=()):
-        """Starts the program (with args on its command line) without the clock-setting
-        capability; with fake_time (a
+    def start_program(self, fake_time=None, as_ordinary_user=False, args=(), extra_env=None):
+        """Starts the program (with args on its command line and extra_env added to the
+        session's environment) without the clock-setting capability; with fake_time (a
         'YYYY-MM-DD hh:mm:ss' text in UTC) its clock starts at that time and runs on. With
         as_ordinary_user it also lacks the capabilities that let root write anywhere, so file
         permissions hold for it."""
         caps = "sys_time" + (",dac_override,dac_read_search,fowner" if as_ordinary_user else "")
         drop = ",".join("-" + c for c in caps.split(","))
         args = ["setpriv", "--bounding-set=" + drop, "--inh-caps=" + drop, self.program, *args]
-        env = dict(self.env)
+        env = dict(self.env, **(extra_env or {}))
         if fake_time is not None:
             # The library rather than the faketime command, which would stand between us and
             # the program and keep our SIGTERM from it.

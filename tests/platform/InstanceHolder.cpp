@@ -1,11 +1,13 @@
 // Claims the one-instance lock in the folder named on the command line and prints its part.
-//   serve: answers a later start, prints "come-forward" and ends with 0
+//   serve: answers a later start, prints "come-forward" with the later start's launch tokens
+//          ("come-forward TOKEN STARTUP-ID", each "-" when empty) and ends with 0
 //   hold:  keeps the lock without ever answering
 #include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/SingleInstance.h"
 
@@ -43,10 +45,15 @@ int main(int argc, char** argv) {
         for (;;)
             QThread::sleep(60);
     }
-    QObject::connect(&instance, &dudi::SingleInstance::activationRequested, &app, [] {
-        std::printf("come-forward\n");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(&instance, &dudi::SingleInstance::activationRequested, &app,
+                     [](const dudi::LaunchTokens& launch) {
+                         const auto shown = [](const std::string& token) {
+                             return token.empty() ? std::string("-") : token;
+                         };
+                         std::printf("come-forward %s %s\n", shown(launch.activationToken).c_str(),
+                                     shown(launch.startupId).c_str());
+                         std::fflush(stdout);
+                         QCoreApplication::exit(0);
+                     });
     return QCoreApplication::exec();
 }

@@ -47,7 +47,7 @@ void DebugWindowTest::init() {
                                        [] { return true; });
     m_log->debuglog("form1.create", "Create Started");
     m_debugWindow = std::make_unique<Tdebug_window>(*m_log);
-    m_about = std::make_unique<Tform4_aboutbox>(*m_debugWindow);
+    m_about = std::make_unique<Tform4_aboutbox>([this] { m_debugWindow->show(); });
 }
 
 void DebugWindowTest::cleanup() {

@@ -1,5 +1,6 @@
 // The update check of the options dialog against an HTTP server of the test's own on loopback.
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingLog.h"
+#include "tests/support/WaitScale.h"
 #include "ui/optunit.h"
 
 using namespace dudi;
@@ -65,19 +67,30 @@ class UpdateCheckTest : public QObject {
                webVer()->cursor().shape() == Qt::ArrowCursor;
     }
     void clickVersion() { QTest::mouseClick(webVer(), Qt::LeftButton); }
+    // The server's next whole line, or what it printed of one when the deadline passed; its
+    // error output with it when it ended.
+    QByteArray serverLine(const QDeadlineTimer& deadline) {
+        while (!m_server.canReadLine() && !deadline.hasExpired() &&
+               m_server.state() == QProcess::Running)
+            m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        if (m_server.canReadLine())
+            return m_server.readLine().trimmed();
+        return "no line from the version server: " + m_server.readAll() +
+               m_server.readAllStandardError();
+    }
 
 private slots:
     void initTestCase() {
         m_server.start(QStringLiteral(DUDI_PYTHON), {QStringLiteral(DUDI_VERSION_SERVER)});
         QVERIFY(m_server.waitForStarted());
-        QVERIFY(m_server.waitForReadyRead(10000));
-        const int port = m_server.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
-        m_base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-        QVERIFY(m_server.canReadLine() || m_server.waitForReadyRead(10000));
-        const int securePort = m_server.readLine().trimmed().toInt();
-        QVERIFY(securePort > 0);
-        m_secureBase = QStringLiteral("https://127.0.0.1:%1/").arg(securePort);
+        // The server makes its certificate first, which takes a while on a busy machine.
+        const QDeadlineTimer deadline(dudi::test::scaledMs(30000));
+        const QByteArray port = serverLine(deadline);
+        QVERIFY2(port.toInt() > 0, port.constData());
+        m_base = QStringLiteral("http://127.0.0.1:%1/").arg(port.toInt());
+        const QByteArray securePort = serverLine(deadline);
+        QVERIFY2(securePort.toInt() > 0, securePort.constData());
+        m_secureBase = QStringLiteral("https://127.0.0.1:%1/").arg(securePort.toInt());
     }
     void cleanupTestCase() {
         m_server.closeWriteChannel();
