@@ -2,11 +2,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QList>
+#include <QStringList>
 
 #include <array>
+#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/FundCommand.h"
 
@@ -44,126 +44,86 @@ int refuse(const QCommandLineParser& parser, const QString& why) {
     return 2;
 }
 
-} // namespace
+// The program's options and Qt's, as the parser knows them.
+struct ProgramOptions {
+    ProgramOptions() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
+        // "-platform xcb" as Qt spells its options; "--funds" and "-funds" mean the same.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            QStringLiteral("A clock bar with countdowns to the game's server ticks."));
+        parser.addOption(funds);
+        parser.addOption(byAmount);
+        for (const QtOption& qt : kQtOptions)
+            parser.addOption(QCommandLineOption(
+                QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
+                qt.valueName ? QString::fromLatin1(qt.valueName) : QString()));
+    }
 
-std::optional<int> runWithoutDisplay(int argc, char* argv[]) {
-    const QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("dudiraridav"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    // Whether the arguments read, take no positional argument and ask for the fund table and
+    // for nothing that comes before it (help, the version).
+    bool asksForFundsAlone(const QStringList& arguments) {
+        return parser.parse(arguments) && parser.positionalArguments().isEmpty() &&
+               !parser.isSet(help) && !parser.isSet(QStringLiteral("help-all")) &&
+               !parser.isSet(version) && parser.isSet(funds);
+    }
 
     QCommandLineParser parser;
-    // "-platform xcb" as Qt spells its options; "--funds" and "-funds" mean the same.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("A clock bar with countdowns to the game's server ticks."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption funds(
+    const QCommandLineOption help;
+    const QCommandLineOption version;
+    const QCommandLineOption funds{
         QStringLiteral("funds"),
         QStringLiteral("Print each member's net payment in the alliance-funds CSV file <file> as "
                        "CSV (member,net), sorted by name, and exit. Damaged lines are reported "
                        "on standard error."),
-        QStringLiteral("file"));
-    const QCommandLineOption byAmount(
+        QStringLiteral("file")};
+    const QCommandLineOption byAmount{
         QStringLiteral("by-amount"),
-        QStringLiteral("With --funds: the largest payer first, equal amounts by name descending."));
-    parser.addOption(funds);
-    parser.addOption(byAmount);
-    for (const QtOption& qt : kQtOptions)
-        parser.addOption(
-            QCommandLineOption(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
-                               qt.valueName ? QString::fromLatin1(qt.valueName) : QString()));
+        QStringLiteral("With --funds: the largest payer first, equal amounts by name descending.")};
+};
 
+} // namespace
+
+std::optional<int> runFundCommand(int argc, char* argv[]) {
+    // As the application object would read them on this system.
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    ProgramOptions options;
+    if (!options.asksForFundsAlone(arguments))
+        return std::nullopt;
+    // The system's messages (why a file cannot be read) in the user's language, as the
+    // application object would have set it.
+    std::setlocale(LC_ALL, "");
+    return printFundTable(options.parser.value(options.funds),
+                          options.parser.isSet(options.byAmount), stdout, stderr);
+}
+
+std::optional<int> runWithoutDisplay() {
+    QCoreApplication::setApplicationName(QStringLiteral("dudiraridav"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+
+    ProgramOptions options;
+    QCommandLineParser& parser = options.parser;
     if (!parser.parse(QCoreApplication::arguments()))
         return refuse(parser, parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return refuse(parser, QStringLiteral("unexpected argument '%1'.")
                                   .arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(options.help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(options.version)) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
-    if (parser.isSet(funds))
-        return printFundTable(parser.value(funds), parser.isSet(byAmount), stdout, stderr);
-    if (parser.isSet(byAmount)) {
+    if (parser.isSet(options.byAmount)) {
         std::fputs("dudiraridav: --by-amount goes with --funds <file>\n", stderr);
         return 2;
     }
     return std::nullopt;
-}
-
-namespace {
-
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
-QList<HeldMessage>& heldMessages() {
-    static QList<HeldMessage> messages;
-    return messages;
-}
-
-// Qt's fatal message while opening the display ("no Qt platform plugin could be initialized
-// ... Reinstalling the application may fix this problem") comes after the plug-in's own
-// reason ("could not connect to display :1"), which is the one worth a line; a platform
-// module's message comes before any other warning of that moment.
-[[noreturn]] void endWithoutDisplay(const QString& fatalText) {
-    const HeldMessage* chosen = nullptr;
-    for (const HeldMessage& held : heldMessages()) {
-        if (held.type == QtDebugMsg || held.type == QtInfoMsg ||
-            held.text.startsWith(QLatin1String("Could not load the Qt platform plugin")))
-            continue;
-        if (!chosen ||
-            (held.category.startsWith("qt.qpa.") && !chosen->category.startsWith("qt.qpa.")))
-            chosen = &held;
-    }
-    const QString reason = chosen ? chosen->text : fatalText.section(QLatin1Char('\n'), 0, 0);
-    std::fprintf(stderr, "dudiraridav: cannot open a display: %s\n",
-                 qPrintable(reason.simplified()));
-    std::fflush(stderr);
-    // Qt is half way through building the application: nothing of it may be torn down.
-    std::_Exit(1);
-}
-
-void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg)
-        endWithoutDisplay(text);
-    heldMessages().append({type, QByteArray(context.category ? context.category : ""), text});
-}
-
-} // namespace
-
-DisplayOpening::DisplayOpening() {
-    qInstallMessageHandler(holdMessage);
-}
-
-DisplayOpening::~DisplayOpening() {
-    qInstallMessageHandler(nullptr);
-    for (const HeldMessage& held : heldMessages()) {
-        const QMessageLogger logger(nullptr, 0, nullptr, held.category.constData());
-        switch (held.type) {
-        case QtDebugMsg:
-            logger.debug("%s", qPrintable(held.text));
-            break;
-        case QtInfoMsg:
-            logger.info("%s", qPrintable(held.text));
-            break;
-        case QtCriticalMsg:
-            logger.critical("%s", qPrintable(held.text));
-            break;
-        default:
-            logger.warning("%s", qPrintable(held.text));
-            break;
-        }
-    }
-    heldMessages().clear();
 }
 
 } // namespace dudi

@@ -3,8 +3,8 @@
 #include "core/FundOrder.h"
 #include "core/FundTableText.h"
 #include "platform/FundFile.h"
+#include "platform/FundSummary.h"
 #include "platform/NameCollation.h"
-#include "ui/FundSummary.h"
 
 #include <new>
 #include <string>

@@ -3,7 +3,7 @@
 100 000 members: `dudiraridav --funds FILE` against `mawk ... FILE | sort` that makes the same
 sums. Runs alternate between the two (A B A B ...), so that a load from other work on the
 machine falls on both alike; prints the median of each, their ratio and each side's peak
-resident memory.
+resident memory (the highest of three more runs, read by GNU time).
 
 Usage: compare_funds.py [-r RUNS] DUDIRARIDAV MAKE_FUNDS_FILE
 """
@@ -19,20 +19,29 @@ import time
 
 LINES = (1_000, 10_000, 100_000, 1_000_000)
 MEMBERS = (1_000, 100_000)
+PEAK_RUNS = 3
 AWK = ("NR>1{gsub(/\"/,\"\");s[$3]+=($2==\"in\")?$4:-$4}"
        "END{for(k in s)print k\",\"s[k]}")
 
 
 def timed(args, env, shell=False):
-    """Wall time in seconds and peak resident memory in KiB of one run (its output dropped)."""
+    """Wall time in seconds of one run (its output dropped)."""
     start = time.perf_counter()
-    proc = subprocess.Popen(args, env=env, shell=shell, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(args, env=env, shell=shell, stdout=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         sys.exit(f"{args} ended with status {proc.returncode}")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_kib(args, env):
+    """Peak resident memory in KiB of one run, of its largest process for a pipeline. Read by
+    GNU time: a process started from here would count this script's own memory (the kernel's
+    peak of a process begins with that of the process it was forked from)."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *args], env=env,
+                       stdout=subprocess.DEVNULL, check=True)
+        return int(report.read().split()[-1])
 
 
 def sums(text):
@@ -64,13 +73,12 @@ def main():
                 if sums(ours.stdout) != sums(theirs.stdout):
                     sys.exit(f"the two tables of {path} differ")
                 times = {"dudi": [], "shell": []}
-                peaks = {"dudi": 0, "shell": 0}
                 for _ in range(options.runs):
-                    for name, run in (("dudi", lambda: timed(dudi + [path], env)),
-                                      ("shell", lambda: timed(shell, env, shell=True))):
-                        elapsed, peak = run()
-                        times[name].append(elapsed)
-                        peaks[name] = max(peaks[name], peak)
+                    times["dudi"].append(timed(dudi + [path], env))
+                    times["shell"].append(timed(shell, env, shell=True))
+                peaks = {"dudi": max(peak_kib(dudi + [path], env) for _ in range(PEAK_RUNS)),
+                         "shell": max(peak_kib(["sh", "-c", shell], env)
+                                      for _ in range(PEAK_RUNS))}
                 ours_ms = statistics.median(times["dudi"]) * 1e3
                 theirs_ms = statistics.median(times["shell"]) * 1e3
                 print(f"{lines:>9} {members:>8} | {ours_ms:>14.1f} {theirs_ms:>12.1f} "

@@ -1,5 +1,5 @@
 // The fund analyzer on a big export: 1 000 000 payment lines of 1 000 members (about 44 MB),
-// read in the program's 1 MiB blocks, summed, sorted and written as CSV.
+// read in the program's 128 KiB blocks, summed, sorted and written as CSV.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{128} << 10;
 
 const std::string& bigFile() {
     static const std::string text = dudi::bench::makeFundsFile();

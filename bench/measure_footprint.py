@@ -115,7 +115,7 @@ def open_shown_window(session, bus, opener):
 
 def every_window(session, bus):
     app = bus.application("Dudiraridav")
-    tools = xsession.poll("the Tools button", lambda: app.find("push button", "T"))
+    tools = xsession.poll("the Tools button", lambda: app.find("push button", "Tools menu"))
     for entry in TOOLS:
         bus.drain()
         click(session, tools)
@@ -123,9 +123,7 @@ def every_window(session, bus):
         item = next(i for i in menu.children() if i.name == entry)
         title = open_shown_window(session, bus, item)
         close_window(session, title)
-    # The options button shows only a picture: the bar's one push button without a name.
-    options = xsession.poll("the options button", lambda: next(
-        (n for n in app.descendants() if n.role == "push button" and not n.name), None))
+    options = xsession.poll("the options button", lambda: app.find("push button", "Options"))
     options_title = open_shown_window(session, bus, options)
     dialog = app.child_named(options_title)
     about_title = open_shown_window(session, bus, dialog.find("push button", "About..."))

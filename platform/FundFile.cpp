@@ -13,8 +13,9 @@
 namespace dudi {
 namespace {
 
-// Large enough that the system call per block costs nothing beside the reading of the lines.
-constexpr qint64 kBlockSize = qint64{1} << 20;
+// Large enough that the system call per block costs nothing beside the reading of the lines,
+// small enough to stay in the processor's cache and to add little to a small file's memory.
+constexpr qint64 kBlockSize = qint64{128} << 10;
 // Below this a second thread costs more than it saves.
 constexpr qint64 kSplitFrom = qint64{8} << 20;
 
@@ -42,7 +43,8 @@ void tellProgress(PartReading& part, qint64 bytes, std::uint64_t& linesTold) {
 void readBlocks(QFile& file, PartReading& part, qint64 limit = -1) {
     FundReader& reader = part.reader;
     try {
-        const auto block = std::make_unique<char[]>(kBlockSize);
+        // Never filled in advance: only the pages a read fills are ever touched.
+        const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
         std::uint64_t linesTold = 0;
         std::uint64_t total = 0;
         for (qint64 left = limit;;) {
@@ -103,7 +105,7 @@ qint64 secondHalfStart(const QString& path, const QFile& opened) {
     start.decode(file.read(4).toStdString());
     if (isUtf16(start.encoding()) || !file.seek(size / 2))
         return 0;
-    const qsizetype end = file.read(kBlockSize).indexOf('\n');
+    const qsizetype end = file.read(qint64{kMaxFundLineLength}).indexOf('\n');
     return end < 0 ? 0 : size / 2 + end + 1;
 }
 

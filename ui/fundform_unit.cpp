@@ -19,9 +19,9 @@
 #include "core/FundTableText.h"
 #include "platform/BackgroundFundLoad.h"
 #include "platform/FundFile.h"
+#include "platform/FundSummary.h"
 #include "platform/NameCollation.h"
 #include "ui/CaptionFit.h"
-#include "ui/FundSummary.h"
 #include "ui/FundTableActions.h"
 #include "ui/FundTableModel.h"
 

@@ -2,6 +2,7 @@
 C.UTF-8 locale (names in code point order)."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -43,11 +44,11 @@ class FundsCommandLine(unittest.TestCase):
             f.write(data)
         return path
 
-    def run_program(self, *args):
+    def run_program(self, *args, **extra_env):
         # Without the right to set the clock, as every test that starts the real program.
         return subprocess.run(
             ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time", PROGRAM, *args],
-            env=no_display_env(),
+            env={**no_display_env(), **extra_env},
             capture_output=True,
             timeout=60 * WAIT_SCALE,
         )
@@ -103,6 +104,29 @@ class FundsCommandLine(unittest.TestCase):
             self.assertEqual(done.returncode, 2, args)
             self.assertEqual(done.stdout, b"", args)
             self.assertTrue(done.stderr.startswith(b"dudiraridav: "), done.stderr)
+
+    def test_the_table_gives_way_to_help_version_and_usage_errors(self):
+        path = self.write("funds.csv", EXAMPLE)
+        by_name = b"member,net\nAl,5\nBob,70\nCy,-20\n"
+        by_amount = b"member,net\nBob,70\nAl,5\nCy,-20\n"
+        # (arguments, status, what standard output holds or starts with, standard error's start)
+        cases = [
+            (["--funds", path, "--help"], 0, b"Usage: ", b""),
+            (["-h", "--funds", path], 0, b"Usage: ", b""),
+            (["--version", "--funds", path], 0, b"dudiraridav ", b""),
+            (["--funds", path, "stray"], 2, b"", b"dudiraridav: unexpected argument 'stray'."),
+            (["--funds", path, "--bogus"], 2, b"", b"dudiraridav: Unknown option 'bogus'."),
+            (["--funds=" + path], 0, by_name, b""),
+            (["-funds", path, "-platform", "xcb", "-by-amount"], 0, by_amount, b""),
+            (["--by-amount", "-style", "Fusion", "--funds", path], 0, by_amount, b""),
+        ]
+        for args, status, out, err in cases:
+            done = self.run_program(*args)
+            self.assertEqual(done.returncode, status, (args, done.stderr))
+            self.assertTrue(done.stdout.startswith(out), (args, done.stdout))
+            self.assertEqual(done.stdout == b"", out == b"", (args, done.stdout))
+            self.assertTrue(done.stderr.startswith(err), (args, done.stderr))
+            self.assertEqual(done.stderr == b"", err == b"", (args, done.stderr))
 
     def test_hostile_sources(self):
         """Each source ends with its own message and status, and never hangs: a device or a
@@ -206,6 +230,17 @@ class FundsCommandLine(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertIn(b"--funds <file>", done.stdout)
         self.assertIn(b"--by-amount", done.stdout)
+
+    def test_the_command_loads_qtcore_and_no_graphical_library(self):
+        # The dynamic loader names every library it maps (for setpriv's too, which has no Qt).
+        done = self.run_program("--funds", self.write("funds.csv", EXAMPLE), LD_DEBUG="files")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, b"member,net\nAl,5\nBob,70\nCy,-20\n")
+        loaded = set(re.findall(rb"file=(\S+) \[0\];  (?:needed|dynamically loaded) by",
+                                done.stderr))
+        self.assertIn(b"libQt6Core.so.6", loaded)
+        graphical = rb"Qt6(Gui|Widgets|DBus|Network)|libGL|libX11|libxcb|libEGL|dudi_"
+        self.assertEqual(sorted(f for f in loaded if re.search(graphical, f)), [])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 """The command line of the real program, with and without a display: options it does not know
-are refused with the usage before any window exists, --help lists every option, and a display
-that cannot be opened gives one line and status 1, never Qt's abort."""
+are refused with the usage before any window exists, --help lists every option, a display
+that cannot be opened gives one line and status 1, never Qt's abort, and so does a bar module
+that is missing or not the program's."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -97,6 +99,47 @@ class CommandLineTest(e2e_case.EndToEndCase):
             self.assertEqual(len(done.stderr.splitlines()), 1, (args, done.stderr))
             self.assertTrue(done.stderr.startswith(start), (args, done.stderr))
             self.assertEqual(done.stdout, "", args)
+
+    def test_the_command_line_needs_no_bar_module_and_the_bar_says_when_it_has_none(self):
+        s = self.session()
+        # The program alone in a folder of its own: no bar module beside it or in its module
+        # folder. It still answers its command line.
+        folder = os.path.join(self.home.name, "bin")
+        os.makedirs(folder)
+        program = shutil.copy2(e2e_case.PROGRAM, folder)
+        done = run(program, ["--version"], s.env)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertRegex(done.stdout, r"^dudiraridav \d+\.\d+\.\d+\n$")
+        funds = os.path.join(self.home.name, "funds.csv")
+        with open(funds, "w") as f:
+            f.write("Date,Direction,Member,Amount\n2024-05-01,in,Bob,100\n")
+        done = run(program, ["--funds", funds], s.env)
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (0, "member,net\nBob,100\n", ""))
+
+        # The bar cannot start: one line naming the module, status 1, no crash and no window.
+        module = os.path.join(folder, "dudi_bar.so")
+        sound = os.path.join(os.path.dirname(e2e_case.PROGRAM), "dudi_sound.so")
+        cases = [
+            ("none", None, r"^dudiraridav: cannot load the clock bar: .*dudi_bar"),
+            ("not a library", b"\x7fELF but nothing more\n",
+             r"^dudiraridav: cannot load the clock bar: .*dudi_bar"),
+            ("another module", sound,
+             r"^dudiraridav: cannot load the clock bar: .*/bin/dudi_bar\.so is not the program's$"),
+        ]
+        for name, content, message in cases:
+            if isinstance(content, bytes):
+                with open(module, "wb") as f:
+                    f.write(content)
+            elif content:
+                shutil.copyfile(content, module)
+            done = run(program, [], s.env)
+            self.assertEqual(done.returncode, 1, (name, done.stderr))
+            self.assertEqual(len(done.stderr.splitlines()), 1, (name, done.stderr))
+            self.assertRegex(done.stderr, message, name)
+            self.assertEqual(done.stdout, "", name)
+        self.assertEqual(s.find_all_windows(e2e_case.TITLE), [], "no bar was ever made")
+        self.assertFalse(os.path.exists(s.settings_path()), "no settings written")
 
     def test_qt_options_still_reach_qt(self):
         s = self.session()

@@ -1,8 +1,8 @@
 """The Debian package: built by CPack with its dependencies read by dpkg-shlibdeps and from the
 Qt platform plug-ins the bar runs on, unpacked into a throw-away root, where the installed
-program answers --version, at its first alert sound loads its audio output from the installed
-layout, and loads no Qt plug-in on X11 or on native Wayland whose package the control file
-leaves out."""
+program answers --version, starts its bar from the installed layout, at its first alert sound
+loads its audio output from there too, and loads no Qt plug-in on X11 or on native Wayland
+whose package the control file leaves out."""
 
 import glob
 import os
@@ -18,7 +18,7 @@ import swaysession
 import xsession
 
 CPACK_CONFIG = os.environ.get("DUDI_CPACK_CONFIG", "")
-# Libraries the program and its audio output link, whose packages shlibdeps must have named.
+# Libraries the program and its modules link, whose packages shlibdeps must have named.
 LINKED_PACKAGES = ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6", "libc6")
 INSTALLED_FILES = (
     "usr/bin/dudiraridav",
@@ -122,8 +122,9 @@ class InstalledPackageTest(e2e_case.EndToEndCase):
     def test_files_land_in_their_standard_places(self):
         for path in INSTALLED_FILES:
             self.assertTrue(os.path.isfile(self.installed(path)), path)
-        modules = glob.glob(self.installed("usr/lib/**/dudi_sound.so"), recursive=True)
-        self.assertEqual(len(modules), 1, "one audio output under usr/lib")
+        for module in ("dudi_bar.so", "dudi_sound.so", "dudi_fetch.so"):
+            found = glob.glob(self.installed(f"usr/lib/**/dudiraridav/{module}"), recursive=True)
+            self.assertEqual(len(found), 1, f"one {module} in the program's folder under usr/lib")
 
     def test_installed_program_answers_version_with_the_release_of_the_metainfo(self):
         out = run([self.installed("usr/bin/dudiraridav"), "--version"],

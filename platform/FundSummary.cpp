@@ -1,4 +1,4 @@
-#include "ui/FundSummary.h"
+#include "platform/FundSummary.h"
 
 #include <QStringList>
 
