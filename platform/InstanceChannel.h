@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/ComeForward.h"
 
@@ -42,5 +44,15 @@ private:
 
 /// What the running program answers a request (see comeForwardRequest), one line.
 inline constexpr const char kComeForwardReply[] = "ok\n";
+
+/// How the running program met one request line.
+enum class ComeForwardAnswer { Taken, HungUp, Silent };
+/// Sends one request line; nothing when no running program could be reached (problem set).
+using ComeForwardSend = std::function<std::optional<ComeForwardAnswer>(const std::string&)>;
+
+/// Asks with the tokens, and once more without them when the running program hung up on the
+/// line, as an earlier version does on a line it does not know. True when the request was
+/// taken; otherwise false, with problem set when the program answered.
+bool askToComeForward(const ComeForwardSend& send, const LaunchTokens& tokens, QString* problem);
 
 } // namespace dudi

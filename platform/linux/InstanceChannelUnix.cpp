@@ -107,8 +107,7 @@ int connectedTo(const sockaddr_un& address, const QDeadlineTimer& deadline, QStr
     }
 }
 
-/// How the running program met a request.
-enum class Answer { Taken, HungUp, Silent };
+using Answer = ComeForwardAnswer;
 
 /// Sends the request on the connected socket fd, waits for the answer and closes fd.
 Answer exchange(int fd, std::string_view request, int answerWithinMs) {
@@ -205,18 +204,7 @@ bool InstanceChannel::ask(const LaunchTokens& tokens, int connectForMs, int answ
         const int fd = connectedTo(address, connectDeadline, &parts.problem);
         return fd < 0 ? std::optional<Answer>() : exchange(fd, request, answerWithinMs);
     };
-    const std::string request = comeForwardRequest(tokens);
-    std::optional<Answer> answer = send(request);
-    // A running program of an earlier version hangs up on a line it does not know.
-    const std::string bare = comeForwardRequest({});
-    if (answer == Answer::HungUp && request != bare)
-        answer = send(bare);
-    if (!answer)
-        return false;
-    if (answer == Answer::Taken)
-        return true;
-    parts.problem = QStringLiteral("the running program did not take the request");
-    return false;
+    return askToComeForward(send, tokens, &parts.problem);
 }
 
 } // namespace dudi

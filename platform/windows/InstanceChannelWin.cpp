@@ -15,8 +15,7 @@ namespace {
 constexpr QByteArrayView kReply = kComeForwardReply;
 constexpr int kRetryEveryMs = 100;
 
-/// How the running program met a request.
-enum class Answer { Taken, HungUp, Silent };
+using Answer = ComeForwardAnswer;
 
 } // namespace
 
@@ -103,18 +102,7 @@ bool InstanceChannel::ask(const LaunchTokens& tokens, int connectForMs, int answ
             return Answer::Taken;
         return socket.state() == QLocalSocket::ConnectedState ? Answer::Silent : Answer::HungUp;
     };
-    const std::string request = comeForwardRequest(tokens);
-    std::optional<Answer> answer = send(request);
-    // A running program of an earlier version hangs up on a line it does not know.
-    const std::string bare = comeForwardRequest({});
-    if (answer == Answer::HungUp && request != bare)
-        answer = send(bare);
-    if (!answer)
-        return false;
-    if (answer == Answer::Taken)
-        return true;
-    parts.problem = QStringLiteral("the running program did not take the request");
-    return false;
+    return askToComeForward(send, tokens, &parts.problem);
 }
 
 } // namespace dudi
