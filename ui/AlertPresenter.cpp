@@ -19,10 +19,21 @@ AlertDisplay AlertPresenter::display() const {
 
 void AlertPresenter::popup_show(int left, int top, const std::string& text, int index, int steps,
                                 bool withSound) {
+    present([&] { m_popup.popup_show(left, top, text, index, steps, withSound); }, left, top, text,
+            index, steps, withSound);
+}
+
+void AlertPresenter::popup_preview(const std::string& text, int index, const AlertLook& look) {
+    present([&] { m_popup.popup_preview(text, index, look); }, 0, 0, text, index, look.steps,
+            look.sound);
+}
+
+void AlertPresenter::present(const std::function<void()>& showOwnPopup, int left, int top,
+                             const std::string& text, int index, int steps, bool withSound) {
     const AlertDisplay d = display();
     const bool popupShown = showsOwnPopup(d) || !m_notifier;
     if (popupShown)
-        m_popup.popup_show(left, top, text, index, steps, withSound);
+        showOwnPopup();
     if (!sendsNotification(d))
         return;
     if (!m_notifier) {
@@ -33,22 +44,6 @@ void AlertPresenter::popup_show(int left, int top, const std::string& text, int 
     if (!popupShown)
         m_popup.countWithoutWindow(steps, withSound);
     notify(left, top, text, index, steps, withSound, popupShown);
-}
-
-void AlertPresenter::popup_preview(const std::string& text, int index, const AlertLook& look) {
-    const AlertDisplay d = display();
-    const bool popupShown = showsOwnPopup(d) || !m_notifier;
-    if (popupShown)
-        m_popup.popup_preview(text, index, look);
-    if (!sendsNotification(d))
-        return;
-    if (!m_notifier) {
-        fallBack("this system has no desktop notifications");
-        return;
-    }
-    if (!popupShown)
-        m_popup.countWithoutWindow(look.steps, look.sound);
-    notify(0, 0, text, index, look.steps, look.sound, popupShown);
 }
 
 void AlertPresenter::notify(int left, int top, const std::string& text, int index, int steps,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/AlertDisplay.h"
@@ -32,6 +33,10 @@ public:
     AlertDisplay display() const;
 
 private:
+    /// Shows the alert as the player chose: showOwnPopup shows the own pop-up, the rest is
+    /// what a desktop notification carries.
+    void present(const std::function<void()>& showOwnPopup, int left, int top,
+                 const std::string& text, int index, int steps, bool withSound);
     void notify(int left, int top, const std::string& text, int index, int steps, bool withSound,
                 bool popupShown);
     void fallBack(const std::string& why);

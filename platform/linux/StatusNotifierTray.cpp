@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QtEndian>
 
-#include <atomic>
-
 #include "platform/TrayPictures.h"
 #include "platform/linux/DBusMenuObject.h"
 #include "platform/linux/StatusNotifierItemObject.h"
@@ -65,7 +63,7 @@ public:
         if (m_registered)
             return;
         // One name per item and program, as hosts expect them.
-        static std::atomic<int> made{0};
+        static int made = 0;
         m_service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(++made);
